@@ -1,0 +1,44 @@
+# Project-wide helpers: warnings for our own code, and one-line declarations
+# of libraries, programs and test suites.
+
+# Warnings are errors in our own code only; third-party headers come in as
+# SYSTEM includes through their imported targets.
+function(steelshift_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    -Werror)
+endfunction()
+
+# steelshift_library(NAME SOURCES ... [DEPS ...])
+# A static library whose headers are included as "platform/core/world.hpp".
+function(steelshift_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  steelshift_warnings(${name})
+endfunction()
+
+# steelshift_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# One GoogleTest executable; every test runs in its own process (static
+# state starts fresh) through gtest_discover_tests.
+function(steelshift_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE steelshift_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  steelshift_warnings(${name})
+  if(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# steelshift_bench(NAME SOURCES ... [DEPS ...])
+function(steelshift_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  steelshift_warnings(${name})
+endfunction()

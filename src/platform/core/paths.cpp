@@ -1,0 +1,43 @@
+#include "platform/core/paths.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/core/settings.hpp"
+
+namespace steelshift {
+
+std::filesystem::path Paths::defaultDataFolder() {
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "steelshift";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "steelshift";
+    }
+    std::error_code ec;
+    return std::filesystem::temp_directory_path(ec) / "steelshift-data";
+}
+
+std::filesystem::path Paths::defaultAssetFolder(const Settings& settings, const std::filesystem::path& exe) {
+    if (auto fromSettings = settings.get("paths.assets"); fromSettings && !fromSettings->empty()) return *fromSettings;
+    if (const char* env = std::getenv("STEELSHIFT_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::weakly_canonical(exe, ec).parent_path();
+    for (int up = 0; up <= 4 && !dir.empty(); ++up) {
+        if (std::filesystem::is_directory(dir / "assets", ec)) return dir / "assets";
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return "assets";
+}
+
+Paths Paths::forRun(const Settings& settings, const std::filesystem::path& exe) {
+    Paths p;
+    p.assets = defaultAssetFolder(settings, exe);
+    const auto data = settings.get("paths.data");
+    p.data = data && !data->empty() ? std::filesystem::path(*data) : defaultDataFolder();
+    std::error_code ec;
+    p.temp = std::filesystem::temp_directory_path(ec);
+    return p;
+}
+
+}  // namespace steelshift

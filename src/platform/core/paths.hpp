@@ -1,0 +1,28 @@
+#pragma once
+// Where the game's files live: the asset folder shipped with the app
+// (streaming assets and text resources), the per-user data folder (progress,
+// caches), and a temporary folder.
+
+#include <filesystem>
+#include <string>
+
+namespace steelshift {
+
+class Settings;
+
+/// The folders of one run. Chosen at start-up; tests point them at temporary folders.
+struct Paths {
+    std::filesystem::path assets;  ///< read-only app content
+    std::filesystem::path data;    ///< per-user, writable: progress store, caches, logs
+    std::filesystem::path temp;    ///< scratch space
+
+    /// The per-user data folder by the XDG convention: $XDG_DATA_HOME/steelshift, else ~/.local/share/steelshift.
+    static std::filesystem::path defaultDataFolder();
+    /// The asset folder: setting "paths.assets", else $STEELSHIFT_ASSETS, else an "assets" folder next to the
+    /// executable or up to four levels above it (a build tree inside the repository).
+    static std::filesystem::path defaultAssetFolder(const Settings& settings, const std::filesystem::path& exe);
+    /// Folders for a normal run: the defaults above, "paths.data" overriding the data folder.
+    static Paths forRun(const Settings& settings, const std::filesystem::path& exe);
+};
+
+}  // namespace steelshift

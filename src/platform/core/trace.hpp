@@ -1,0 +1,95 @@
+#pragma once
+// The trace: what a test or a reviewer should see of a run (scene loads,
+// store writes, ad calls, sounds, log lines ...), one JSON object per line:
+//   {"frame":N,"t":game_seconds,"event":"scene","name":"MainMenu","index":1}
+// Every event is documented in docs/trace.md.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace steelshift {
+
+class Time;
+
+/// One field of an event while it is being emitted (views: nothing is copied unless recorded).
+struct TraceField {
+    std::string_view key;
+    std::variant<std::int64_t, double, bool, std::string_view> value;
+
+    TraceField(std::string_view k, std::string_view v) : key(k), value(v) {}
+    TraceField(std::string_view k, const char* v) : key(k), value(std::string_view(v)) {}
+    TraceField(std::string_view k, const std::string& v) : key(k), value(std::string_view(v)) {}
+    TraceField(std::string_view k, bool v) : key(k), value(v) {}
+    TraceField(std::string_view k, double v) : key(k), value(v) {}
+    TraceField(std::string_view k, float v) : key(k), value(static_cast<double>(v)) {}
+    template <class I>
+        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+    TraceField(std::string_view k, I v) : key(k), value(static_cast<std::int64_t>(v)) {}
+};
+
+/// A recorded event, as tests read it back.
+struct TraceEvent {
+    using Value = std::variant<std::int64_t, double, bool, std::string>;
+    std::int64_t frame = 0;
+    double t = 0.0;
+    std::string event;
+    std::vector<std::pair<std::string, Value>> fields;
+
+    /// The field's text, or nullopt when it is missing or not text.
+    std::optional<std::string> text(std::string_view key) const;
+    /// The field as a number (ints and doubles), or nullopt.
+    std::optional<double> number(std::string_view key) const;
+    /// True when the field exists.
+    bool has(std::string_view key) const;
+    /// The JSON line this event is written as.
+    std::string json() const;
+};
+
+/// Trace writer. Off until a file is opened or recording is switched on.
+class Trace {
+public:
+    Trace() = default;
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    /// Writes events to `file` from now on (truncated first). Returns false and leaves it closed on error.
+    bool open(const std::filesystem::path& file, std::string* error = nullptr);
+    /// Keeps events in memory for events() (tests).
+    void setRecording(bool on) { recording_ = on; }
+    /// True when anything listens; callers may skip building expensive fields otherwise.
+    bool enabled() const { return file_ != nullptr || recording_; }
+    /// Frame number and game time stamped on every event.
+    void setClock(const Time* time) { time_ = time; }
+
+    /// Emits one event.
+    void emit(std::string_view event, std::initializer_list<TraceField> fields = {});
+    /// Recorded events, oldest first (only while recording).
+    const std::vector<TraceEvent>& events() const { return events_; }
+    /// Recorded events with this name.
+    std::vector<TraceEvent> events(std::string_view event) const;
+    /// Forgets recorded events.
+    void clear() { events_.clear(); }
+    /// Pushes buffered lines to the file (the engine calls it once per frame).
+    void flush();
+
+private:
+    std::FILE* file_ = nullptr;
+    bool recording_ = false;
+    const Time* time_ = nullptr;
+    std::vector<TraceEvent> events_;
+    std::string line_;  // reused buffer
+};
+
+/// Appends `text` as a JSON string literal (quoted and escaped) to `out`.
+void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace steelshift
