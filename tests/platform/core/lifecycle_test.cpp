@@ -13,6 +13,8 @@ using testing::Recorder;
 using testing::TestGame;
 using Calls = std::vector<std::string>;
 
+// Each test makes its CallLog before its game: the game's last onDestroy calls still write to it.
+
 // A recorder that also counts fixed steps and checks the frame time seen inside them.
 class StepProbe : public Recorder {
 public:
@@ -25,8 +27,8 @@ public:
 };
 
 TEST(Lifecycle, FirstFramesFollowTheFixedOrder) {
-    TestGame game;
     CallLog log;
+    TestGame game;
     game.build([&](World& w) {
         w.object("A").add<Recorder>(log, "A");
         w.object("B").add<Recorder>(log, "B");
@@ -41,8 +43,8 @@ TEST(Lifecycle, FirstFramesFollowTheFixedOrder) {
 }
 
 TEST(Lifecycle, FixedStepsAreOwedByScaledTimeAndSeeTheStepLength) {
-    TestGame game;
     CallLog log;
+    TestGame game;
     StepProbe* probe = nullptr;
     game.build([&](World& w) { probe = &w.object("P").get().addComponent<StepProbe>(log, "P"); });
     game.time().setFixedStep(0.01f);
@@ -65,8 +67,8 @@ TEST(Lifecycle, ObjectsMadeDuringAPassActFromTheNextFrame) {
             world().create("Child").addComponent<Recorder>(*log, "C");
         }
     };
-    TestGame game;
     CallLog log;
+    TestGame game;
     game.build([&](World& w) { w.object("S").get().addComponent<Spawner>().log = &log; });
     game.runFrames(1);
     // Made during update: woken at once, but no start, update or later calls in the same frame.
@@ -91,8 +93,8 @@ TEST(Lifecycle, DeactivationStopsCallsAndSequencesAndReactivationDoesNotRestart)
             }
         }
     };
-    TestGame game;
     CallLog log;
+    TestGame game;
     Ticker* t = nullptr;
     game.build([&](World& w) { t = &w.object("T").get().addComponent<Ticker>(log, "T"); });
     game.runFrames(3);
@@ -142,8 +144,8 @@ TEST(Lifecycle, DisablingABehaviourStopsItsCallsButNotItsSequences) {
 }
 
 TEST(Lifecycle, StartWaitsForABehaviourDisabledBeforeItsFirstFrame) {
-    TestGame game;
     CallLog log;
+    TestGame game;
     Recorder* r = nullptr;
     game.build([&](World& w) { r = &w.object("R").get().addComponent<Recorder>(log, "R"); });
     r->setEnabled(false);
@@ -156,8 +158,8 @@ TEST(Lifecycle, StartWaitsForABehaviourDisabledBeforeItsFirstFrame) {
 }
 
 TEST(Lifecycle, AnObjectMadeInactiveWakesWhenFirstActivated) {
-    TestGame game;
     CallLog log;
+    TestGame game;
     GameObject* parent = nullptr;
     game.build([&](World& w) {
         parent = &w.object("Parent").active(false).get();
@@ -179,8 +181,8 @@ TEST(Lifecycle, DestructionIsAtTheEndOfTheFrameChildrenBeforeParents) {
             if (++frames == 2) world().destroy(*target);  // in the second frame
         }
     };
-    TestGame game;
     CallLog log;
+    TestGame game;
     game.build([&](World& w) {
         auto root = w.object("Root");
         root.add<Recorder>(log, "Root");
@@ -218,8 +220,8 @@ TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
 }
 
 TEST(Lifecycle, DestroyingOneComponentLeavesTheObject) {
-    TestGame game;
     CallLog log;
+    TestGame game;
     Recorder* a = nullptr;
     game.build([&](World& w) {
         auto b = w.object("Both");
@@ -240,8 +242,8 @@ TEST(Lifecycle, DestroyingOneComponentLeavesTheObject) {
 }
 
 TEST(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
-    TestGame game;
     CallLog log;
+    TestGame game;
     GameObject* off = nullptr;
     GameObject* mover = nullptr;
     game.build([&](World& w) {
