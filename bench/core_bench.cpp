@@ -14,7 +14,9 @@
 #include "raw_loop.hpp"
 
 // Heap bytes in use (glibc), to report what an object really costs.
-static long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+static long long heapInUse() {
+    return static_cast<long long>(mallinfo2().uordblks);
+}
 
 namespace steelshift {
 namespace {
@@ -41,8 +43,9 @@ void BM_TickBehaviours(benchmark::State& state) {
     engine.tick(kFrame);
     for (auto _ : state) engine.tick(kFrame);
     // Seconds per behaviour per frame, shown by the library in its own units.
-    state.counters["per_behaviour"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TickBehaviours)->Arg(1000)->Arg(10000);
 
@@ -133,7 +136,8 @@ void BM_WaitingSequences(benchmark::State& state) {
     for (int i = 0; i < n; ++i) w.startSequence("WaitLong", w.WaitLong());
     engine.tick(kFrame);
     for (auto _ : state) engine.tick(kFrame);
-    if (engine.sequences().liveCount() != static_cast<std::size_t>(n)) state.SkipWithError("sequences ended early");
+    if (engine.sequences().liveCount() != static_cast<std::size_t>(n))
+        state.SkipWithError("sequences ended early");
 }
 BENCHMARK(BM_WaitingSequences)->Arg(100000);
 

@@ -11,6 +11,8 @@ struct RawAccumulator : RawBase {
 
 }  // namespace
 
-std::unique_ptr<RawBase> makeRawAccumulator() { return std::make_unique<RawAccumulator>(); }
+std::unique_ptr<RawBase> makeRawAccumulator() {
+    return std::make_unique<RawAccumulator>();
+}
 
 }  // namespace steelshift::bench

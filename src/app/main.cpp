@@ -95,12 +95,18 @@ Options parse(int argc, char** argv, std::vector<std::string>& errors) {
             errors.push_back(a + " needs a value");
             return {};
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") continue;  // every run is headless until the window front end exists
-        else if (a == "--trace") o.trace = value();
-        else if (a == "--settings") o.settingsFile = value();
-        else if (a == "--set") ++i;  // applied by Settings::applyArguments
-        else if (a.starts_with("--set=")) continue;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            continue;  // every run is headless until the window front end exists
+        else if (a == "--trace")
+            o.trace = value();
+        else if (a == "--settings")
+            o.settingsFile = value();
+        else if (a == "--set")
+            ++i;  // applied by Settings::applyArguments
+        else if (a.starts_with("--set="))
+            continue;
         else if (a == "--frames") {
             const std::string v = value();
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
@@ -165,15 +171,16 @@ int main(int argc, char** argv) {
         if (!engine.trace().open(options.trace, &error)) engine.log().error(error);
     }
 
-    engine.log().info("steelshift: no window front end yet; running the headless demo (", engine.scenes().count(),
-                      " scenes) at 60 Hz");
+    engine.log().info("steelshift: no window front end yet; running the headless demo (",
+                      engine.scenes().count(), " scenes) at 60 Hz");
     engine.scenes().load(0);
     long frame = 0;
     while (!engine.quitRequested() && (options.frames < 0 || frame < options.frames)) {
         engine.tick(1.0 / 60.0);
         ++frame;
     }
-    engine.log().info("steelshift: stopped after ", frame, " frames, ", engine.time().now(), " s of game time");
+    engine.log().info("steelshift: stopped after ", frame, " frames, ", engine.time().now(),
+                      " s of game time");
     engine.shutdown();
     return 0;
 }

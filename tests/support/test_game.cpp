@@ -12,7 +12,8 @@ EngineConfig makeConfig(const TempDir& folder, std::vector<SceneEntry> scenes, S
     config.paths.data = folder.path() / "data";
     config.paths.assets = folder.path() / "assets";
     config.paths.temp = folder.path() / "temp";
-    for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp}) std::filesystem::create_directories(p);
+    for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp})
+        std::filesystem::create_directories(p);
     config.settings = std::move(settings);
     config.scenes = std::move(scenes);
     return config;
@@ -29,7 +30,9 @@ TestGame::TestGame(std::vector<SceneEntry> scenes, Settings settings)
     engine_->trace().setRecording(true);
 }
 
-TestGame::~TestGame() { engine_.reset(); }
+TestGame::~TestGame() {
+    engine_.reset();
+}
 
 void TestGame::build(const std::function<void(World&)>& builder) {
     world().beginBuild();

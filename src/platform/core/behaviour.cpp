@@ -19,7 +19,9 @@ void Behaviour::setEnabled(bool enabled) {
     refreshRunning();
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject().activeInHierarchy();
+}
 
 void Behaviour::activate() {
     if (!awoken_) {
@@ -70,8 +72,12 @@ void Behaviour::registerSequence(std::string_view name, std::function<Sequence()
     (*namedSequences_)[std::string(name)] = std::move(factory);
 }
 
-void Behaviour::stopSequence(std::string_view name) { engine().sequences().stopNamed(*this, name); }
-void Behaviour::stopSequence(SequenceId id) { engine().sequences().stop(id); }
+void Behaviour::stopSequence(std::string_view name) {
+    engine().sequences().stopNamed(*this, name);
+}
+void Behaviour::stopSequence(SequenceId id) {
+    engine().sequences().stop(id);
+}
 void Behaviour::stopAllSequences() {
     if (firstSequence_ != UINT32_MAX) engine().sequences().stopAll(*this);
 }

@@ -116,7 +116,8 @@ private:
     void deactivate();
     void refreshRunning() { running_ = started_ && enabledState_; }
 
-    using NamedSequences = std::unordered_map<std::string, std::function<Sequence()>, StringHash, std::equal_to<>>;
+    using NamedSequences =
+        std::unordered_map<std::string, std::function<Sequence()>, StringHash, std::equal_to<>>;
 
     // Hot fields first and the whole base small: a per-frame pass reads running_ next to the vtable
     // pointer, and a typical behaviour fits in one cache line.
@@ -127,7 +128,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     std::uint16_t callbacks_ = 0;
-    std::uint32_t firstSequence_ = UINT32_MAX;  // the scheduler's list of this behaviour's sequences
+    std::uint32_t firstSequence_ = UINT32_MAX;        // the scheduler's list of this behaviour's sequences
     std::unique_ptr<NamedSequences> namedSequences_;  // only behaviours that register any
 };
 

@@ -43,7 +43,9 @@ public:
     // walk memory in order.
     static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { BlockPool::release(block, size); }
-    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
     static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
         ::operator delete(block, align);
     }

@@ -22,7 +22,8 @@ Engine::Engine(EngineConfig config)
         if (trace_.enabled()) trace_.emit("log", {{"level", toString(level)}, {"text", text}});
     });
     if (settings_.has("time.fixed_step")) time_.setFixedStep(settings_.getFloat("time.fixed_step", 0.02f));
-    if (settings_.has("time.frame_cap")) time_.setFrameTimeCap(settings_.getFloat("time.frame_cap", 1.0f / 3.0f));
+    if (settings_.has("time.frame_cap"))
+        time_.setFrameTimeCap(settings_.getFloat("time.frame_cap", 1.0f / 3.0f));
 }
 
 Engine::~Engine() {

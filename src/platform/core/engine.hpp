@@ -121,13 +121,27 @@ private:
 };
 
 // Behaviours reach the services through their engine; inline so a per-frame update pays one load.
-inline Time& Behaviour::time() const { return engine().time(); }
-inline Input& Behaviour::input() const { return engine().input(); }
-inline SceneManager& Behaviour::scenes() const { return engine().scenes(); }
-inline Log& Behaviour::log() const { return engine().log(); }
-inline Trace& Behaviour::trace() const { return engine().trace(); }
-inline Settings& Behaviour::settings() const { return engine().settings(); }
-inline const Paths& Behaviour::paths() const { return engine().paths(); }
+inline Time& Behaviour::time() const {
+    return engine().time();
+}
+inline Input& Behaviour::input() const {
+    return engine().input();
+}
+inline SceneManager& Behaviour::scenes() const {
+    return engine().scenes();
+}
+inline Log& Behaviour::log() const {
+    return engine().log();
+}
+inline Trace& Behaviour::trace() const {
+    return engine().trace();
+}
+inline Settings& Behaviour::settings() const {
+    return engine().settings();
+}
+inline const Paths& Behaviour::paths() const {
+    return engine().paths();
+}
 
 template <class S, class... Args>
 S& Engine::addService(Args&&... args) {

@@ -16,7 +16,9 @@ void GameObject::setName(std::string_view name) {
     world_->indexName(*this);
 }
 
-const std::string& GameObject::tag() const { return world_->tagName(tagId_); }
+const std::string& GameObject::tag() const {
+    return world_->tagName(tagId_);
+}
 
 void GameObject::setTag(std::string_view tag) {
     const std::uint32_t id = world_->tagId(tag);

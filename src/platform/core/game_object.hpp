@@ -84,8 +84,12 @@ private:
 
 // --- inline definitions ------------------------------------------------------
 
-inline Transform& Component::transform() const { return object_->transform(); }
-inline World& Component::world() const { return object_->world(); }
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+inline World& Component::world() const {
+    return object_->world();
+}
 
 template <class T>
 T* GameObject::getComponent() const {
@@ -116,7 +120,8 @@ template <class T>
 void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     getComponents<T>(out);
-    for (Transform* child : transform_.children()) child->gameObject().getComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_.children())
+        child->gameObject().getComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

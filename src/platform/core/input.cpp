@@ -7,16 +7,18 @@ namespace steelshift {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kKeyNames[] = {
-    "None",  "A",      "B",         "C",          "D",           "E",            "F",       "G",
-    "H",     "I",      "J",         "K",          "L",           "M",            "N",       "O",
-    "P",     "Q",      "R",         "S",          "T",           "U",            "V",       "W",
-    "X",     "Y",      "Z",         "0",          "1",           "2",            "3",       "4",
-    "5",     "6",      "7",         "8",          "9",           "Space",        "Return",  "Escape",
-    "Tab",   "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "Up",    "Down",   "Left",      "Right",      "F1",          "F2",           "F3",      "F4",
-    "F5",    "F6",     "F7",        "F8",         "F9",          "F10",          "F11",     "F12",
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+    "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Space", "Return", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt", "RightAlt",
+    "Up", "Down", "Left", "Right",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
 };
+// clang-format on
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count), "one name per key");
 
 // Key axes move towards their target at this many units per second, and
@@ -81,7 +83,9 @@ void Input::releasePointer(int b) {
     pointer_[b].target = false;
 }
 
-void Input::movePointer(const Vec2& position) { pointerFed_ = position; }
+void Input::movePointer(const Vec2& position) {
+    pointerFed_ = position;
+}
 
 void Input::beginTouch(int fingerId, const Vec2& position) {
     for (Finger& f : fingers_) {
@@ -110,8 +114,10 @@ void Input::cancelTouch(int fingerId) {
 
 void Input::setAxis(std::string_view name, float value) {
     auto it = fedAxes_.find(name);
-    if (it == fedAxes_.end()) fedAxes_.emplace(std::string(name), value);
-    else it->second = value;
+    if (it == fedAxes_.end())
+        fedAxes_.emplace(std::string(name), value);
+    else
+        it->second = value;
 }
 
 void Input::clearAxis(std::string_view name) {
@@ -147,7 +153,9 @@ void Input::mapButton(std::string_view name, Key key) {
     buttonMap_.emplace_back(std::string(name), key);
 }
 
-void Input::clearButtonMap() { buttonMap_.clear(); }
+void Input::clearButtonMap() {
+    buttonMap_.clear();
+}
 
 bool Input::button(std::string_view name) const {
     const Edge* e = findButton(name);
@@ -229,9 +237,12 @@ void Input::beginFrame(float frameTime) {
         }
         t.deltaPosition = f.position - f.latched;
         f.latched = f.position;
-        if (f.cancelled) t.phase = TouchPhase::Canceled;
-        else if (f.ended) t.phase = TouchPhase::Ended;
-        else t.phase = t.deltaPosition != Vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+        if (f.cancelled)
+            t.phase = TouchPhase::Canceled;
+        else if (f.ended)
+            t.phase = TouchPhase::Ended;
+        else
+            t.phase = t.deltaPosition != Vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
         f.reported = f.ended || f.cancelled;
         touches_.push_back(t);
     }

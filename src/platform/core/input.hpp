@@ -20,6 +20,7 @@
 namespace steelshift {
 
 /// Keyboard keys the game and the key map know.
+// clang-format off
 enum class Key : std::uint8_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -29,6 +30,7 @@ enum class Key : std::uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 
 /// The key's name as the key map writes it ("A", "Space", "Escape", "Up", "F1" ...).
 std::string_view keyName(Key key);

@@ -7,10 +7,14 @@ namespace steelshift {
 
 std::string_view toString(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -26,8 +30,8 @@ void Log::removeSink(int id) {
 
 void Log::write(LogLevel level, std::string_view text) {
     if (level >= consoleLevel_) {
-        std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(toString(level).size()), toString(level).data(),
-                     static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(toString(level).size()),
+                     toString(level).data(), static_cast<int>(text.size()), text.data());
     }
     if (writing_) return;
     writing_ = true;

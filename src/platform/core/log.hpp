@@ -37,13 +37,21 @@ public:
 
     /// Shorthands; arguments are concatenated (see cat()).
     template <class... A>
-    void debug(const A&... a) { write(LogLevel::Debug, cat(a...)); }
+    void debug(const A&... a) {
+        write(LogLevel::Debug, cat(a...));
+    }
     template <class... A>
-    void info(const A&... a) { write(LogLevel::Info, cat(a...)); }
+    void info(const A&... a) {
+        write(LogLevel::Info, cat(a...));
+    }
     template <class... A>
-    void warning(const A&... a) { write(LogLevel::Warning, cat(a...)); }
+    void warning(const A&... a) {
+        write(LogLevel::Warning, cat(a...));
+    }
     template <class... A>
-    void error(const A&... a) { write(LogLevel::Error, cat(a...)); }
+    void error(const A&... a) {
+        write(LogLevel::Error, cat(a...));
+    }
 
 private:
     struct Entry {

@@ -9,7 +9,8 @@ namespace steelshift {
 
 std::filesystem::path Paths::defaultDataFolder() {
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "steelshift";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "steelshift";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "steelshift";
     }
@@ -18,7 +19,8 @@ std::filesystem::path Paths::defaultDataFolder() {
 }
 
 std::filesystem::path Paths::defaultAssetFolder(const Settings& settings, const std::filesystem::path& exe) {
-    if (auto fromSettings = settings.get("paths.assets"); fromSettings && !fromSettings->empty()) return *fromSettings;
+    if (auto fromSettings = settings.get("paths.assets"); fromSettings && !fromSettings->empty())
+        return *fromSettings;
     if (const char* env = std::getenv("STEELSHIFT_ASSETS"); env && *env) return env;
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::weakly_canonical(exe, ec).parent_path();

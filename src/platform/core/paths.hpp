@@ -16,11 +16,13 @@ struct Paths {
     std::filesystem::path data;    ///< per-user, writable: progress store, caches, logs
     std::filesystem::path temp;    ///< scratch space
 
-    /// The per-user data folder by the XDG convention: $XDG_DATA_HOME/steelshift, else ~/.local/share/steelshift.
+    /// The per-user data folder by the XDG convention: $XDG_DATA_HOME/steelshift, else
+    /// ~/.local/share/steelshift.
     static std::filesystem::path defaultDataFolder();
     /// The asset folder: setting "paths.assets", else $STEELSHIFT_ASSETS, else an "assets" folder next to the
     /// executable or up to four levels above it (a build tree inside the repository).
-    static std::filesystem::path defaultAssetFolder(const Settings& settings, const std::filesystem::path& exe);
+    static std::filesystem::path defaultAssetFolder(const Settings& settings,
+                                                    const std::filesystem::path& exe);
     /// Folders for a normal run: the defaults above, "paths.data" overriding the data folder.
     static Paths forRun(const Settings& settings, const std::filesystem::path& exe);
 };

@@ -35,7 +35,9 @@ PoolState& pool() {
     return *tlsPool;
 }
 
-std::size_t classOf(std::size_t size) { return (size + BlockPool::kGrain - 1) / BlockPool::kGrain; }
+std::size_t classOf(std::size_t size) {
+    return (size + BlockPool::kGrain - 1) / BlockPool::kGrain;
+}
 
 }  // namespace
 
@@ -75,6 +77,8 @@ void BlockPool::release(void* block, std::size_t size) noexcept {
     p.free[c] = b;
 }
 
-std::size_t BlockPool::bytesReserved() { return pool().reserved; }
+std::size_t BlockPool::bytesReserved() {
+    return pool().reserved;
+}
 
 }  // namespace steelshift

@@ -24,8 +24,7 @@ public:
     Ref(T* target) { assign(target); }
     /// Converts from a Ref of a derived component type.
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     /// The target, or null once it is gone.
     T* get() const {
@@ -36,7 +35,8 @@ public:
             GameObject* o = world_->object({index_, generation_});
             return o ? &o->transform() : nullptr;
         } else {
-            static_assert(std::is_base_of_v<Component, T>, "Ref<T> needs a GameObject, Transform or Component");
+            static_assert(std::is_base_of_v<Component, T>,
+                          "Ref<T> needs a GameObject, Transform or Component");
             return static_cast<T*>(world_->component({index_, generation_}));
         }
     }

@@ -43,7 +43,9 @@ public:
     /// Build index of the loaded scene (-1 before the first load).
     int activeIndex() const { return active_; }
     /// Name of the loaded scene (empty before the first load).
-    std::string activeName() const { return active_ >= 0 ? scenes_[static_cast<std::size_t>(active_)].name : ""; }
+    std::string activeName() const {
+        return active_ >= 0 ? scenes_[static_cast<std::size_t>(active_)].name : "";
+    }
     /// Scenes in the build list.
     int count() const { return static_cast<int>(scenes_.size()); }
     /// Index of a scene by name, or nullopt.

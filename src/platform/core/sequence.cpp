@@ -14,11 +14,15 @@ namespace steelshift {
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
     auto& p = h.promise();
-    if (real) p.scheduler->waitRealTime(p.slot, duration);
-    else p.scheduler->waitGameTime(p.slot, duration);
+    if (real)
+        p.scheduler->waitRealTime(p.slot, duration);
+    else
+        p.scheduler->waitGameTime(p.slot, duration);
 }
 
-void WaitFrame::await_suspend(Sequence::Handle h) const { h.promise().scheduler->waitFrame(h.promise().slot); }
+void WaitFrame::await_suspend(Sequence::Handle h) const {
+    h.promise().scheduler->waitFrame(h.promise().slot);
+}
 
 void WaitPhysicsStep::await_suspend(Sequence::Handle h) const {
     h.promise().scheduler->waitPhysicsStep(h.promise().slot);
@@ -114,8 +118,10 @@ void SequenceScheduler::finish(std::uint32_t s) {
 void SequenceScheduler::destroySlot(std::uint32_t s) {
     Slot& slot = slots_[s];
     Behaviour& owner = *slot.owner;
-    if (slot.prev != kNone) slots_[slot.prev].next = slot.next;
-    else owner.firstSequence_ = slot.next;
+    if (slot.prev != kNone)
+        slots_[slot.prev].next = slot.next;
+    else
+        owner.firstSequence_ = slot.next;
     if (slot.next != kNone) slots_[slot.next].prev = slot.prev;
     Sequence::Handle h = slot.handle;
     slot.handle = {};
@@ -133,8 +139,10 @@ void SequenceScheduler::stop(SequenceId id) {
     Slot& slot = slots_[id.slot];
     if (!slot.live || slot.generation != id.generation) return;
     // A sequence cannot destroy the frame it is running in; it goes when it next suspends.
-    if (slot.running) slot.cancelled = true;
-    else destroySlot(id.slot);
+    if (slot.running)
+        slot.cancelled = true;
+    else
+        destroySlot(id.slot);
 }
 
 void SequenceScheduler::stopNamed(Behaviour& owner, std::string_view name) {
@@ -182,7 +190,8 @@ void SequenceScheduler::waitGameTime(std::uint32_t s, float duration) {
 }
 
 void SequenceScheduler::waitRealTime(std::uint32_t s, float duration) {
-    realTimers_.push_back({time_.realNow() + duration, timerOrder_++, s, slots_[s].generation, time_.frame()});
+    realTimers_.push_back(
+        {time_.realNow() + duration, timerOrder_++, s, slots_[s].generation, time_.frame()});
     std::push_heap(realTimers_.begin(), realTimers_.end(), TimerLater{});
 }
 
@@ -216,8 +225,10 @@ void SequenceScheduler::resumeFramePhase() {
     std::swap(frameScratch_, frameWaiters_);
     for (const Waiter& w : frameScratch_) {
         if (!matches(w)) continue;
-        if (w.stamp >= frame) frameWaiters_.push_back(w);
-        else resume(w.slot);
+        if (w.stamp >= frame)
+            frameWaiters_.push_back(w);
+        else
+            resume(w.slot);
     }
 
     resumeTimers(gameTimers_, time_.now());
@@ -237,7 +248,8 @@ void SequenceScheduler::resumeFramePhase() {
         try {
             ready = predicate();
         } catch (const std::exception& e) {
-            log_.error("a wait condition of sequence '", names_[slots_[w.slot].nameId], "' failed: ", e.what());
+            log_.error("a wait condition of sequence '", names_[slots_[w.slot].nameId],
+                       "' failed: ", e.what());
             stop({w.slot, w.generation});
             continue;
         }
@@ -258,8 +270,10 @@ void SequenceScheduler::resumePhysicsPhase() {
     std::swap(physicsScratch_, physicsWaiters_);
     for (const Waiter& w : physicsScratch_) {
         if (!matches(w)) continue;
-        if (w.stamp >= step) physicsWaiters_.push_back(w);
-        else resume(w.slot);
+        if (w.stamp >= step)
+            physicsWaiters_.push_back(w);
+        else
+            resume(w.slot);
     }
 }
 

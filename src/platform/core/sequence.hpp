@@ -126,15 +126,25 @@ struct WaitUntil {
 };
 
 /// Game-time wait: frozen while the time scale is 0.
-inline WaitSeconds seconds(float duration) { return {duration, false}; }
+inline WaitSeconds seconds(float duration) {
+    return {duration, false};
+}
 /// Real-time wait: runs on while game time is frozen (dialogs, pause).
-inline WaitSeconds realSeconds(float duration) { return {duration, true}; }
+inline WaitSeconds realSeconds(float duration) {
+    return {duration, true};
+}
 /// One frame.
-inline WaitFrame nextFrame() { return {}; }
+inline WaitFrame nextFrame() {
+    return {};
+}
 /// One physics step.
-inline WaitPhysicsStep nextPhysicsStep() { return {}; }
+inline WaitPhysicsStep nextPhysicsStep() {
+    return {};
+}
 /// Until `predicate()` holds.
-inline WaitUntil until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitUntil until(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 // --- scheduler ---------------------------------------------------------------
 
@@ -213,7 +223,9 @@ private:
     void resume(std::uint32_t slot);
     void finish(std::uint32_t slot);
     void destroySlot(std::uint32_t slot);
-    bool matches(const Waiter& w) const { return slots_[w.slot].live && slots_[w.slot].generation == w.generation; }
+    bool matches(const Waiter& w) const {
+        return slots_[w.slot].live && slots_[w.slot].generation == w.generation;
+    }
     void resumeTimers(std::vector<Timer>& heap, double now);
 
     Log& log_;

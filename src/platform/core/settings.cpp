@@ -41,7 +41,8 @@ void Settings::loadText(std::string_view text, std::string_view origin, std::vec
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         if (line.front() == '[') {
             if (line.back() != ']') {
-                if (errors) errors->push_back(cat(origin, ":", lineNo, ": a section header needs a closing ']'"));
+                if (errors)
+                    errors->push_back(cat(origin, ":", lineNo, ": a section header needs a closing ']'"));
                 continue;
             }
             section = std::string(trim(line.substr(1, line.size() - 2)));
@@ -54,7 +55,8 @@ void Settings::loadText(std::string_view text, std::string_view origin, std::vec
         }
         std::string_view value = trim(line.substr(eq + 1));
         // Quotes keep leading or trailing spaces and '#' inside a value.
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         const std::string_view key = trim(line.substr(0, eq));
         set(section.empty() ? std::string(key) : cat(section, ".", key), value);
     }
@@ -81,11 +83,15 @@ void Settings::applyArguments(const std::vector<std::string>& args, std::vector<
 
 void Settings::set(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(std::string(key), std::string(value));
-    else it->second = value;
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::string(value));
+    else
+        it->second = value;
 }
 
-bool Settings::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Settings::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::optional<std::string> Settings::get(std::string_view key) const {
     auto it = values_.find(key);

@@ -12,15 +12,25 @@ namespace steelshift {
 
 namespace detail {
 
-inline void appendOne(std::string& out, std::string_view s) { out.append(s); }
-inline void appendOne(std::string& out, const char* s) { out.append(s ? s : "(null)"); }
-inline void appendOne(std::string& out, const std::string& s) { out.append(s); }
-inline void appendOne(std::string& out, char c) { out.push_back(c); }
-inline void appendOne(std::string& out, bool b) { out.append(b ? "true" : "false"); }
+inline void appendOne(std::string& out, std::string_view s) {
+    out.append(s);
+}
+inline void appendOne(std::string& out, const char* s) {
+    out.append(s ? s : "(null)");
+}
+inline void appendOne(std::string& out, const std::string& s) {
+    out.append(s);
+}
+inline void appendOne(std::string& out, char c) {
+    out.push_back(c);
+}
+inline void appendOne(std::string& out, bool b) {
+    out.append(b ? "true" : "false");
+}
 
 template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-void appendOne(std::string& out, T value) {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
+         !std::is_same_v<T, char>) void appendOne(std::string& out, T value) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, ec == std::errc{} ? end : buf);

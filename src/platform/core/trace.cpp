@@ -12,11 +12,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
             default:
                 if (c < 0x20) {
                     out.append("\\u00");
@@ -150,8 +160,10 @@ void Trace::emit(std::string_view event, std::initializer_list<TraceField> field
             TraceEvent::Value v = std::visit(
                 [](const auto& x) -> TraceEvent::Value {
                     using T = std::decay_t<decltype(x)>;
-                    if constexpr (std::is_same_v<T, std::string_view>) return std::string(x);
-                    else return x;
+                    if constexpr (std::is_same_v<T, std::string_view>)
+                        return std::string(x);
+                    else
+                        return x;
                 },
                 f.value);
             e.fields.emplace_back(std::string(f.key), std::move(v));

@@ -31,8 +31,8 @@ struct TraceField {
     TraceField(std::string_view k, double v) : key(k), value(v) {}
     TraceField(std::string_view k, float v) : key(k), value(static_cast<double>(v)) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    TraceField(std::string_view k, I v) : key(k), value(static_cast<std::int64_t>(v)) {}
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) TraceField(std::string_view k, I v)
+        : key(k), value(static_cast<std::int64_t>(v)) {}
 };
 
 /// A recorded event, as tests read it back.

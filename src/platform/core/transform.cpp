@@ -9,11 +9,14 @@ namespace steelshift {
 
 Vec3 Transform::position() const {
     Vec3 p = localPosition_;
-    for (const Transform* t = parent_; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
     return p;
 }
 
-void Transform::setPosition(const Vec3& p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
 
 Quat Transform::rotation() const {
     Quat r = localRotation_;
@@ -43,8 +46,10 @@ void Transform::translate(const Vec3& delta, Space space) {
 
 void Transform::rotate(const Vec3& eulerDegrees, Space space) {
     const Quat q = eulerToQuat(eulerDegrees);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
@@ -63,7 +68,8 @@ void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees)
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
     Vec3 p = local;
-    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
     return p;
 }
 

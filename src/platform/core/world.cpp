@@ -9,7 +9,8 @@ namespace steelshift {
 
 namespace {
 
-constexpr std::uint16_t kPerFrameCalls = kCallStart | kCallFixedUpdate | kCallUpdate | kCallLateUpdate | kCallOnGui;
+constexpr std::uint16_t kPerFrameCalls =
+    kCallStart | kCallFixedUpdate | kCallUpdate | kCallLateUpdate | kCallOnGui;
 
 void eraseOne(std::vector<GameObject*>& v, GameObject* o) {
     auto it = std::find(v.begin(), v.end(), o);
@@ -40,7 +41,9 @@ ObjectBuilder& ObjectBuilder::active(bool active) {
     object_->setActive(active);
     return *this;
 }
-ObjectBuilder ObjectBuilder::child(std::string_view name) { return world_->object(name, &object_->transform()); }
+ObjectBuilder ObjectBuilder::child(std::string_view name) {
+    return world_->object(name, &object_->transform());
+}
 
 // --- World -------------------------------------------------------------------
 
@@ -48,7 +51,9 @@ World::World(Engine& engine) : engine_(&engine) {
     tagId("Untagged");  // id 0, the tag of every new object
 }
 
-World::~World() { destroyAll(); }
+World::~World() {
+    destroyAll();
+}
 
 GameObject& World::create(std::string_view name, Transform* parent) {
     std::uint32_t index;
@@ -79,7 +84,8 @@ GameObject& World::create(std::string_view name, Transform* parent) {
     return o;
 }
 
-void World::attach(GameObject& o, std::unique_ptr<Component> owned, Behaviour* behaviour, std::uint16_t callbacks) {
+void World::attach(GameObject& o, std::unique_ptr<Component> owned, Behaviour* behaviour,
+                   std::uint16_t callbacks) {
     Component& c = *owned;
     std::uint32_t index;
     if (!freeComponents_.empty()) {
@@ -100,7 +106,8 @@ void World::attach(GameObject& o, std::unique_ptr<Component> owned, Behaviour* b
 
     if (behaviour) {
         behaviour->callbacks_ = callbacks;
-        const std::uint16_t listBits[kListCount] = {kCallFixedUpdate, kCallUpdate, kCallLateUpdate, kCallOnGui};
+        const std::uint16_t listBits[kListCount] = {kCallFixedUpdate, kCallUpdate, kCallLateUpdate,
+                                                    kCallOnGui};
         for (int l = 0; l < kListCount; ++l) {
             if (callbacks & listBits[l]) {
                 listIndex_[index][static_cast<std::size_t>(l)] = static_cast<std::int32_t>(lists_[l].size());
@@ -110,8 +117,10 @@ void World::attach(GameObject& o, std::unique_ptr<Component> owned, Behaviour* b
     }
     if (o.activeInHierarchy_ && !o.waking_) {
         c.activated_ = true;
-        if (behaviour) behaviour->activate();
-        else c.onActivated();
+        if (behaviour)
+            behaviour->activate();
+        else
+            c.onActivated();
     }
 }
 
@@ -130,7 +139,8 @@ void World::endBuild() {
     }
 }
 
-GameObject& World::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject& World::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
     beginBuild();
     GameObject& root = create(prefab.name().empty() ? std::string_view("GameObject") : prefab.name(), parent);
     prefab.build(root);
@@ -206,11 +216,13 @@ std::uint32_t World::tagId(std::string_view tag) {
 }
 
 std::size_t World::updateListSize() const {
-    return static_cast<std::size_t>(
-        std::count_if(lists_[kUpdateList].begin(), lists_[kUpdateList].end(), [](Behaviour* b) { return b; }));
+    return static_cast<std::size_t>(std::count_if(lists_[kUpdateList].begin(), lists_[kUpdateList].end(),
+                                                  [](Behaviour* b) { return b; }));
 }
 
-void World::indexName(GameObject& o) { byName_[o.name_].push_back(&o); }
+void World::indexName(GameObject& o) {
+    byName_[o.name_].push_back(&o);
+}
 
 void World::unindexName(GameObject& o) {
     auto it = byName_.find(o.name_);
@@ -219,8 +231,12 @@ void World::unindexName(GameObject& o) {
     if (it->second.empty()) byName_.erase(it);
 }
 
-void World::indexTag(GameObject& o) { byTag_[o.tagId_].push_back(&o); }
-void World::unindexTag(GameObject& o) { eraseOne(byTag_[o.tagId_], &o); }
+void World::indexTag(GameObject& o) {
+    byTag_[o.tagId_].push_back(&o);
+}
+void World::unindexTag(GameObject& o) {
+    eraseOne(byTag_[o.tagId_], &o);
+}
 
 // --- running the lists ---------------------------------------------------------
 
@@ -243,7 +259,8 @@ void World::runStarts() {
         if (!bp) continue;
         Behaviour& b = *bp;
         b.startQueued_ = false;
-        if (b.started_ || !b.enabledState_) continue;  // disabled before its start: it starts when enabled again
+        if (b.started_ || !b.enabledState_)
+            continue;  // disabled before its start: it starts when enabled again
         b.started_ = true;
         b.refreshRunning();
         if (b.callbacks_ & kCallStart) b.start();
@@ -258,8 +275,10 @@ void World::activateComponents(GameObject& o) {
         Component& c = *o.components_[i];
         if (c.activated_ || c.destroying_) continue;
         c.activated_ = true;
-        if (Behaviour* b = asBehaviour(c)) b->activate();
-        else c.onActivated();
+        if (Behaviour* b = asBehaviour(c))
+            b->activate();
+        else
+            c.onActivated();
     }
 }
 
@@ -268,8 +287,10 @@ void World::deactivateComponents(GameObject& o) {
         Component& c = *o.components_[i];
         if (!c.activated_) continue;
         c.activated_ = false;
-        if (Behaviour* b = asBehaviour(c)) b->deactivate();
-        else c.onDeactivated();
+        if (Behaviour* b = asBehaviour(c))
+            b->deactivate();
+        else
+            c.onDeactivated();
     }
 }
 
@@ -278,8 +299,10 @@ void World::refreshActive(GameObject& o, bool parentActive) {
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
     if (!o.waking_) {
-        if (now) activateComponents(o);
-        else deactivateComponents(o);
+        if (now)
+            activateComponents(o);
+        else
+            deactivateComponents(o);
     }
     // Children after their parent; callbacks may change the hierarchy, so index afresh each time.
     for (std::size_t i = 0; i < o.transform_.children_.size(); ++i) {
@@ -292,7 +315,8 @@ void World::onParentChanged(GameObject& o, Transform* oldParent) {
         if (!oldParent) eraseOne(roots_, &o);
         if (!o.transform_.parent_) roots_.push_back(&o);
     }
-    const bool parentActive = o.transform_.parent_ ? o.transform_.parent_->gameObject().activeInHierarchy_ : true;
+    const bool parentActive =
+        o.transform_.parent_ ? o.transform_.parent_->gameObject().activeInHierarchy_ : true;
     refreshActive(o, parentActive);
 }
 
@@ -376,13 +400,16 @@ void World::destroyComponentNow(Component& c) {
     GameObject& o = c.gameObject();
     if (c.activated_) {
         c.activated_ = false;
-        if (Behaviour* b = asBehaviour(c)) b->deactivate();
-        else c.onDeactivated();
+        if (Behaviour* b = asBehaviour(c))
+            b->deactivate();
+        else
+            c.onDeactivated();
     }
     if (Behaviour* b = asBehaviour(c); b && b->awoken_) b->onDestroy();
     c.onDetached();
     releaseComponent(c);
-    auto it = std::find_if(o.components_.begin(), o.components_.end(), [&c](const auto& p) { return p.get() == &c; });
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&c](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
 }
 

@@ -74,7 +74,9 @@ public:
     /// they are added; inside beginBuild/endBuild they wake together at the end.
     GameObject& create(std::string_view name = "GameObject", Transform* parent = nullptr);
     /// Makes an object through a builder (see ObjectBuilder).
-    ObjectBuilder object(std::string_view name, Transform* parent = nullptr) { return {*this, create(name, parent)}; }
+    ObjectBuilder object(std::string_view name, Transform* parent = nullptr) {
+        return {*this, create(name, parent)};
+    }
     /// Builds a copy of `prefab` at a world position and rotation (under `parent` when given).
     GameObject& instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
@@ -181,7 +183,9 @@ private:
             if (b && b->running_) call(*b);
         }
     }
-    static Behaviour* asBehaviour(Component& c) { return c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr; }
+    static Behaviour* asBehaviour(Component& c) {
+        return c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr;
+    }
     void queueStart(Behaviour& b);
     void activateComponents(GameObject& o);
     void deactivateComponents(GameObject& o);

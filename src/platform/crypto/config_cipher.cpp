@@ -20,14 +20,14 @@ constexpr std::size_t kMinimumSize = kHeaderSize + Rijndael256::kBlockSize;
 
 // Owns a derived key and wipes it however the function using it returns.
 class DerivedKey {
-  public:
+public:
     explicit DerivedKey(Bytes bytes) : bytes_(std::move(bytes)) {}
     DerivedKey(const DerivedKey&) = delete;
     DerivedKey& operator=(const DerivedKey&) = delete;
     ~DerivedKey() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
     std::span<const std::uint8_t> bytes() const { return bytes_; }
 
-  private:
+private:
     Bytes bytes_;
 };
 

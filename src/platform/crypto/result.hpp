@@ -22,7 +22,7 @@ struct Error {
 /// Either a value or an Error; test with ok() before reading value().
 template <typename T>
 class [[nodiscard]] Result {
-  public:
+public:
     /// A successful result holding `value` (implicit, so `return bytes;` reads naturally).
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     /// A failed result holding `error` (implicit, so `return Error{"..."};` works).
@@ -43,7 +43,7 @@ class [[nodiscard]] Result {
     /// The error message; throws std::bad_variant_access when this holds a value.
     const std::string& error() const { return std::get<1>(state_).message; }
 
-  private:
+private:
     // Index-based so that Result<std::string> stays unambiguous.
     std::variant<T, Error> state_;
 };

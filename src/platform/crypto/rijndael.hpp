@@ -23,7 +23,7 @@ template <int BlockWords>
 class Rijndael {
     static_assert(BlockWords == 4 || BlockWords == 8, "only 128- and 256-bit blocks are built");
 
-  public:
+public:
     /// Block length in bytes (16 or 32).
     static constexpr std::size_t kBlockSize = 4 * BlockWords;
 
@@ -48,7 +48,7 @@ class Rijndael {
     /// Number of rounds for this key (10..14).
     int rounds() const { return rounds_; }
 
-  private:
+private:
     Rijndael() = default;
 
     // Up to 14 rounds plus the initial key addition, one word per column each.

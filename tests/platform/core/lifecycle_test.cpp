@@ -38,8 +38,8 @@ TEST(Lifecycle, FirstFramesFollowTheFixedOrder) {
 
     // A 0.02 s frame owes exactly one fixed step (the default step length).
     game.runFrames(1, 0.02);
-    EXPECT_EQ(log.take(), (Calls{"A.start", "B.start", "A.fixedUpdate", "B.fixedUpdate", "A.update", "B.update",
-                                 "A.lateUpdate", "B.lateUpdate", "A.onGui", "B.onGui"}));
+    EXPECT_EQ(log.take(), (Calls{"A.start", "B.start", "A.fixedUpdate", "B.fixedUpdate", "A.update",
+                                 "B.update", "A.lateUpdate", "B.lateUpdate", "A.onGui", "B.onGui"}));
 }
 
 TEST(Lifecycle, FixedStepsAreOwedByScaledTimeAndSeeTheStepLength) {
@@ -166,7 +166,7 @@ TEST(Lifecycle, AnObjectMadeInactiveWakesWhenFirstActivated) {
         w.object("Child", &parent->transform()).add<Recorder>(log, "C");
     });
     game.runFrames(2);
-    EXPECT_TRUE(log.calls.empty());  // its parent is off: no awake yet
+    EXPECT_TRUE(log.calls.empty());            // its parent is off: no awake yet
     EXPECT_FALSE(game.world().find("Child"));  // and find sees only active objects
     parent->setActive(true);
     EXPECT_EQ(log.take(), (Calls{"C.awake", "C.onEnable"}));

@@ -94,7 +94,7 @@ TEST(Sequence, FrameTimeIsCappedSoAStallNeverMakesAGiantStep) {
     game.runFrames(1, 5.0);
     EXPECT_NEAR(game.time().frameTime(), 1.0 / 3.0, 1e-6);
     EXPECT_NEAR(game.time().realNow(), 5.0, 1e-9);  // real time still counts the stall
-    EXPECT_EQ(game.time().fixedSteps(), 16);  // 0.333 s / 0.02 s
+    EXPECT_EQ(game.time().fixedSteps(), 16);        // 0.333 s / 0.02 s
 }
 
 TEST(Sequence, StoppingByNameCancelsPendingStepsOfThatNameOnly) {

@@ -27,7 +27,8 @@ TEST(Settings, FileThenOverrideFileThenCommandLine) {
     std::vector<std::string> errors;
     ASSERT_TRUE(s.loadFile(dir / "game.ini", &errors));
     ASSERT_TRUE(s.loadFile(dir / "local.ini", &errors));
-    s.applyArguments({"--trace", "x.jsonl", "--set", "title=Other", "--set=links.count=9", "--set", "oops"}, &errors);
+    s.applyArguments({"--trace", "x.jsonl", "--set", "title=Other", "--set=links.count=9", "--set", "oops"},
+                     &errors);
 
     EXPECT_EQ(s.getString("title"), "Other");
     EXPECT_EQ(s.getString("links.privacy"), "https://example.org/privacy");
@@ -56,7 +57,8 @@ TEST(Trace, WritesOneEscapedJsonObjectPerLine) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0],
-              "{\"frame\":2,\"t\":0.03333333333333333,\"event\":\"store\",\"key\":\"Coins \\\"x\\\"\\n\",\"value\":42,"
+              "{\"frame\":2,\"t\":0.03333333333333333,\"event\":\"store\",\"key\":\"Coins "
+              "\\\"x\\\"\\n\",\"value\":42,"
               "\"on\":true,\"f\":0.5}");
     EXPECT_EQ(lines[1].substr(lines[1].find("\"event\"")),
               "\"event\":\"log\",\"level\":\"info\",\"text\":\"tab\\there\"}");

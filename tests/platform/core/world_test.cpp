@@ -25,7 +25,7 @@ TEST(World, FindAndFindWithTagSeeOnlyActiveObjectsAndFollowRenames) {
         b = &w.object("Gangster1_Fight").tag("gangester").get();
         w.object("Main Camera").tag("MainCamera");
     });
-    EXPECT_EQ(game.world().find("Gangster1_Fight"), a);  // the first made
+    EXPECT_EQ(game.world().find("Gangster1_Fight"), a);        // the first made
     EXPECT_EQ(game.world().find("gangster1_fight"), nullptr);  // exact, case-sensitive
     a->setActive(false);
     EXPECT_EQ(game.world().find("Gangster1_Fight"), b);
@@ -130,7 +130,8 @@ TEST(Transform, WorldAndLocalPoseThroughAParent) {
 }
 
 TEST(Transform, EulerAnglesRoundTripInDegrees) {
-    const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 270, 5}, {80, 100, 200}};
+    const Vec3 cases[] = {{0, 0, 0},    {30, 0, 0},    {0, 45, 0},    {0, 0, 60},
+                          {10, 20, 30}, {350, 270, 5}, {80, 100, 200}};
     for (const Vec3& e : cases) {
         const Vec3 back = quatToEuler(eulerToQuat(e));
         const Quat a = eulerToQuat(e);

@@ -13,7 +13,7 @@ namespace {
 using testing::bytesOf;
 
 class ConfigCipher : public ::testing::Test {
-  protected:
+protected:
     const testing::CipherVector sample_ = testing::readCipherVector("config-cipher-vector.txt");
 
     // The sample's decoded bytes: salt, IV, ciphertext.
