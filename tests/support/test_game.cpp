@@ -28,6 +28,7 @@ TestGame::TestGame(std::vector<SceneEntry> scenes, Settings settings)
         logLines_.push_back(std::string(toString(level)) + ": " + std::string(text));
     });
     engine_->trace().setRecording(true);
+    engine_->addService<StoreService>(*engine_);
 }
 
 TestGame::~TestGame() {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/store/store_service.hpp"
 #include "support/temp_dir.hpp"
 
 namespace steelshift::testing {
 
-/// A headless engine for one test. Trace recording is on; log lines are captured (and kept off the console
-/// below errors so test output stays readable).
+/// A headless engine for one test, with the progress store installed. Trace recording is on; log lines are
+/// captured (and kept off the console below errors so test output stays readable).
 class TestGame {
 public:
     /// An engine whose data, asset and temp folders are fresh temporary folders.
@@ -27,6 +28,8 @@ public:
     Input& input() { return engine_->input(); }
     Time& time() { return engine_->time(); }
     Trace& trace() { return engine_->trace(); }
+    /// The progress store: the real SQLite store in this test's data folder.
+    ProgressStore& store() { return engine_->service<StoreService>().store(); }
     SceneManager& scenes() { return engine_->scenes(); }
     const TempDir& folder() const { return folder_; }
 

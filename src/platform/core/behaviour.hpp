@@ -36,6 +36,7 @@ class Collider;
 struct Collision;
 class Input;
 class Log;
+class ProgressStore;
 class SceneManager;
 class Settings;
 class Time;
@@ -90,6 +91,8 @@ public:
     inline Trace& trace() const;
     inline Settings& settings() const;
     inline const Paths& paths() const;
+    /// The progress store (the StoreService must be installed; defined with it in platform/store).
+    ProgressStore& store() const;
 
     /// Starts a timed sequence under `name`; it runs at once up to its first wait. Refused with a log line
     /// (and an empty id) when the object is inactive.

@@ -7,13 +7,22 @@
 
 namespace steelshift {
 
+std::optional<std::filesystem::path> Paths::dataFolderFrom(std::string_view xdgDataHome, std::string_view home) {
+    const std::filesystem::path xdg(xdgDataHome);
+    if (xdg.is_absolute()) return xdg / "steelshift";
+    const std::filesystem::path homeFolder(home);
+    if (homeFolder.is_absolute()) return homeFolder / ".local" / "share" / "steelshift";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Paths::userDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    return dataFolderFrom(xdg ? xdg : "", home ? home : "");
+}
+
 std::filesystem::path Paths::defaultDataFolder() {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / "steelshift";
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "steelshift";
-    }
+    if (auto folder = userDataFolder()) return *folder;
     std::error_code ec;
     return std::filesystem::temp_directory_path(ec) / "steelshift-data";
 }

@@ -4,7 +4,9 @@
 // caches), and a temporary folder.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace steelshift {
 
@@ -17,7 +19,12 @@ struct Paths {
     std::filesystem::path temp;    ///< scratch space
 
     /// The per-user data folder by the XDG convention: $XDG_DATA_HOME/steelshift, else
-    /// ~/.local/share/steelshift.
+    /// $HOME/.local/share/steelshift; nullopt when neither gives an absolute path.
+    static std::optional<std::filesystem::path> userDataFolder();
+    /// The same rule on given values (empty meaning unset); relative values are ignored, as XDG asks.
+    static std::optional<std::filesystem::path> dataFolderFrom(std::string_view xdgDataHome,
+                                                               std::string_view home);
+    /// userDataFolder(), or a folder under the temporary directory when there is no home at all.
     static std::filesystem::path defaultDataFolder();
     /// The asset folder: setting "paths.assets", else $STEELSHIFT_ASSETS, else an "assets" folder next to the
     /// executable or up to four levels above it (a build tree inside the repository).
