@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/store/store_service.hpp"
 
 namespace steelshift {
 namespace {
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
                                  : console == "error"   ? LogLevel::Error
                                                         : LogLevel::Info);
     for (const auto& e : settingsErrors) engine.log().warning("settings: ", e);
+    // The progress store comes first: every other service and behaviour may read it.
+    engine.addService<StoreService>(engine);
     if (!options.trace.empty()) {
         std::string error;
         if (!engine.trace().open(options.trace, &error)) engine.log().error(error);
