@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/paths.hpp"
-#include "platform/files/result.hpp"
+#include "platform/core/result.hpp"
 
 namespace steelshift {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/result.hpp"
+#include "platform/core/result.hpp"
 
 namespace steelshift {
 

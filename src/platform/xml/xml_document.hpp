@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/result.hpp"
+#include "platform/core/result.hpp"
 
 namespace pugi {
 class xml_document;

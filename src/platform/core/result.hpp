@@ -1,7 +1,7 @@
 #pragma once
-// What the file, XML and web helpers hand back: a value, or a sentence saying what went wrong and how to
-// fix it. Everything they read comes from disk or the network, so failure is an ordinary outcome, not an
-// exception.
+// What the engine's readers of outside input (files, XML, the web, ciphers) hand back: a value, or a
+// sentence saying what went wrong and how to fix it. Everything they read comes from disk or the network,
+// so failure is an ordinary outcome, not an exception.
 
 #include <string>
 #include <utility>
