@@ -8,6 +8,11 @@ function(steelshift_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
     -Werror)
+  # GCC 12 reports string and copy operations inlined from the standard library at -O3 as overlapping or
+  # overflowing when they are not (GCC bugs 105329 and 105651); those two checks stay off for it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # steelshift_library(NAME SOURCES ... [DEPS ...])

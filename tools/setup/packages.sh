@@ -5,7 +5,7 @@
 STEELSHIFT_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libglm-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libbullet-dev
+  libglm-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libbullet-dev libstb-dev
 )
 
 steelshift_ensure_packages() {

@@ -19,6 +19,9 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// GCC sees free() on memory that came from operator new and warns; here that pairing is the point.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -30,6 +33,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace steelshift {
 namespace {
