@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
-#include "platform/store/store_service.hpp"
+#include "platform/services/services.hpp"
 
 namespace steelshift {
 namespace {
@@ -82,6 +82,8 @@ struct Options {
     std::vector<std::string> args;
     std::string trace;
     std::string settingsFile;
+    bool offline = false;
+    std::string platform;
     long frames = -1;  // until quit
     bool help = false;
 };
@@ -104,7 +106,14 @@ Options parse(int argc, char** argv, std::vector<std::string>& errors) {
             o.trace = value();
         else if (a == "--settings")
             o.settingsFile = value();
-        else if (a == "--set")
+        else if (a == "--offline")
+            o.offline = true;
+        else if (a == "--platform") {
+            o.platform = value();
+            if (o.platform != "android" && o.platform != "desktop") {
+                errors.push_back("--platform expects android or desktop, got '" + o.platform + "'");
+            }
+        } else if (a == "--set")
             ++i;  // applied by Settings::applyArguments
         else if (a.starts_with("--set="))
             continue;
@@ -123,10 +132,14 @@ Options parse(int argc, char** argv, std::vector<std::string>& errors) {
 
 constexpr const char* kUsage =
     "usage: steelshift [--headless] [--frames N] [--trace FILE] [--settings FILE] [--set key=value]...\n"
+    "                  [--offline] [--platform android|desktop]\n"
     "  --frames N      stop after N frames (default: when the game quits)\n"
     "  --trace FILE    write the run's events as JSON lines to FILE\n"
     "  --settings FILE read settings from FILE after the built-in and the player's own\n"
-    "  --set key=value override one setting\n";
+    "  --set key=value override one setting\n"
+    "  --offline       run as if the device had no network\n"
+    "  --platform P    android (the shipped game, default) or desktop: which branch platform-dependent\n"
+    "                  behaviours take\n";
 
 }  // namespace
 }  // namespace steelshift
@@ -157,6 +170,8 @@ int main(int argc, char** argv) {
     if (std::filesystem::exists(playerSettings)) config.settings.loadFile(playerSettings, &settingsErrors);
     if (!options.settingsFile.empty()) config.settings.loadFile(options.settingsFile, &settingsErrors);
     config.settings.applyArguments(options.args, &settingsErrors);
+    if (options.offline) config.settings.set("net.offline", "true");
+    if (!options.platform.empty()) config.settings.set("game.platform", options.platform);
     config.paths = Paths::forRun(config.settings, exe);
     config.scenes = demoScenes();
 
@@ -167,8 +182,7 @@ int main(int argc, char** argv) {
                                  : console == "error"   ? LogLevel::Error
                                                         : LogLevel::Info);
     for (const auto& e : settingsErrors) engine.log().warning("settings: ", e);
-    // The progress store comes first: every other service and behaviour may read it.
-    engine.addService<StoreService>(engine);
+    installPlatformServices(engine);
     if (!options.trace.empty()) {
         std::string error;
         if (!engine.trace().open(options.trace, &error)) engine.log().error(error);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/services/services.hpp"
+
 namespace steelshift::testing {
 
 namespace {
@@ -21,14 +23,14 @@ EngineConfig makeConfig(const TempDir& folder, std::vector<SceneEntry> scenes, S
 
 }  // namespace
 
-TestGame::TestGame(std::vector<SceneEntry> scenes, Settings settings)
+TestGame::TestGame(std::vector<SceneEntry> scenes, Settings settings, Platform platform)
     : engine_(std::make_unique<Engine>(makeConfig(folder_, std::move(scenes), std::move(settings)))) {
     engine_->log().setConsoleLevel(LogLevel::Error);
     engine_->log().addSink([this](LogLevel level, std::string_view text) {
         logLines_.push_back(std::string(toString(level)) + ": " + std::string(text));
     });
     engine_->trace().setRecording(true);
-    engine_->addService<StoreService>(*engine_);
+    if (platform == Platform::all) installPlatformServices(*engine_);
 }
 
 TestGame::~TestGame() {

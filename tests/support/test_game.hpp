@@ -15,12 +15,18 @@
 
 namespace steelshift::testing {
 
-/// A headless engine for one test, with the progress store installed. Trace recording is on; log lines are
-/// captured (and kept off the console below errors so test output stays readable).
+/// Which services a TestGame installs: the whole headless platform, or none (tests of the bare core, and of
+/// what a component does when its service is missing).
+enum class Platform { all, none };
+
+/// A headless engine for one test, with every platform service installed (installPlatformServices). Trace
+/// recording is on; log lines are captured (and kept off the console below errors so test output stays
+/// readable).
 class TestGame {
 public:
     /// An engine whose data, asset and temp folders are fresh temporary folders.
-    explicit TestGame(std::vector<SceneEntry> scenes = {}, Settings settings = {});
+    explicit TestGame(std::vector<SceneEntry> scenes = {}, Settings settings = {},
+                      Platform platform = Platform::all);
     ~TestGame();
 
     Engine& engine() { return *engine_; }

@@ -330,7 +330,7 @@ TEST(AnimatorController, ContentMistakesAreRefusedWhileBuilding) {
 }
 
 TEST(AnimatorWithoutService, WarnsThatNothingAdvances) {
-    testing::TestGame game;
+    testing::TestGame game({}, {}, testing::Platform::none);
     Animator& animator = game.world().create("Robot").addComponent<Animator>(robotController());
     animator.setBool("walk", true);
     game.runFrames(2);

@@ -135,7 +135,7 @@ TEST_F(AudioSourceTest, PlayRestartsStopSilencesAndPlayOnAwakeStartsAmbience) {
 }
 
 TEST(AudioWithoutService, SourcesSayWhyTheyAreSilent) {
-    testing::TestGame game;
+    testing::TestGame game({}, {}, testing::Platform::none);
     AudioSource& source = game.world().create("horn").addComponent<AudioSource>(tone("Pahn", 0.1f));
     source.play();
     game.runFrames(1);

@@ -44,7 +44,7 @@ TEST(Settings, FileThenOverrideFileThenCommandLine) {
 }
 
 TEST(Trace, WritesOneEscapedJsonObjectPerLine) {
-    testing::TestGame game;
+    testing::TestGame game({}, {}, testing::Platform::none);
     const auto file = game.folder() / "trace.jsonl";
     ASSERT_TRUE(game.trace().open(file));
     game.runFrames(2);

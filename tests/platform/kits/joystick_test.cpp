@@ -205,7 +205,7 @@ TEST_F(JoystickTest, SwitchingAHeldStickOffLetsGoWithMoveEnd) {
 }
 
 TEST(JoystickWithoutService, WarnsThatItReadsNothing) {
-    testing::TestGame game;
+    testing::TestGame game({}, {}, testing::Platform::none);
     Joystick& stick =
         game.world().create("RightJoy").addComponent<Joystick>("", JoystickArea{{0, 0}, {100, 100}});
     game.input().beginTouch(1, {50, 50});
