@@ -1,5 +1,7 @@
 #include "progress_tool.hpp"
 
+#include "platform/core/paths.hpp"
+
 #include <charconv>
 #include <cstdint>
 #include <ctime>
@@ -88,18 +90,9 @@ std::optional<std::int32_t> parseInt(std::string_view text) {
     return value;
 }
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 fs::path backupName(const fs::path& file) {
     fs::path base = file;
-    base += ".backup-" + timestamp();
+    base += ".backup-" + fileTimestamp();
     fs::path candidate = base;
     std::error_code ignored;
     for (int n = 2; fs::exists(candidate, ignored); ++n) {

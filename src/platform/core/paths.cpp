@@ -1,11 +1,21 @@
 #include "platform/core/paths.hpp"
 
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "platform/core/settings.hpp"
 
 namespace steelshift {
+
+std::string fileTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
 
 std::optional<std::filesystem::path> Paths::dataFolderFrom(std::string_view xdgDataHome, std::string_view home) {
     const std::filesystem::path xdg(xdgDataHome);

@@ -12,6 +12,9 @@ namespace steelshift {
 
 class Settings;
 
+/// Local time as "YYYYMMDD-HHMMSS", for the names of files moved aside or backed up.
+std::string fileTimestamp();
+
 /// The folders of one run. Chosen at start-up; tests point them at temporary folders.
 struct Paths {
     std::filesystem::path assets;  ///< read-only app content

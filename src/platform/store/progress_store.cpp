@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/paths.hpp"
+
 namespace steelshift {
 
 namespace {
@@ -223,15 +225,6 @@ OpenResult openFile(const fs::path& file, StoreSync sync, ValueMap& values) {
     return result;
 }
 
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 fs::path withSuffix(const fs::path& file, std::string_view suffix) {
     fs::path result = file;
     result += suffix;
@@ -241,7 +234,7 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
 // Renames the damaged file (and its WAL, which belongs to it) to progress.sqlite.damaged-YYYYMMDD-HHMMSS, so
 // that a person can find it next to the fresh one. Returns the new name, or empty with `error` set.
 fs::path moveAside(const fs::path& file, std::error_code& error) {
-    const fs::path base = withSuffix(file, ".damaged-" + timestamp());
+    const fs::path base = withSuffix(file, ".damaged-" + fileTimestamp());
     fs::path target = base;
     for (int n = 2; fs::exists(target, error) || fs::exists(withSuffix(target, "-wal"), error); ++n) {
         target = withSuffix(withSuffix(base, "-"), std::to_string(n));
