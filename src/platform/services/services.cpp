@@ -1,5 +1,6 @@
 #include "platform/services/services.hpp"
 
+#include "platform/ads_network/ad_network.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
@@ -20,6 +21,7 @@ void installPlatformServices(Engine& engine) {
     engine.addService<Navigation>(engine);
     engine.addService<RenderWorld>();
     engine.addService<Ui>(engine);
+    engine.addService<AdNetwork>(engine);
     engine.addService<Joysticks>(engine);
     engine.addService<AnimationSystem>(engine);
     engine.addService<Audio>(engine);

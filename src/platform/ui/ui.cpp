@@ -252,8 +252,16 @@ const std::vector<UiDrawItem>& Ui::drawList() {
 // --- the event system --------------------------------------------------------------
 
 void Ui::beforeUpdate() {
+    if (covered_) {
+        // Whatever was held when the cover came up is let go without a click, as when a system screen
+        // takes over.
+        for (Pointer& p : pointers_) {
+            if (p.live) release(p, p.position, true);
+        }
+        return;
+    }
     const Input& input = engine_.input();
-    const bool pointerEdge = input.pointerButtonDown(0) || input.pointerButtonUp(0);
+    const bool pointerEdge = !pointerMirrorsTouch_ && (input.pointerButtonDown(0) || input.pointerButtonUp(0));
     if (input.touches().empty() && !pointerEdge && livePointers_ == 0) return;
 
     for (const Touch& t : input.touches()) {
@@ -274,6 +282,7 @@ void Ui::beforeUpdate() {
         }
     }
 
+    if (pointerMirrorsTouch_) return;
     const Vec2 at = input.pointerPosition();
     if (input.pointerButtonDown(0)) press(kPointerId, at);
     if (Pointer* p = findPointer(kPointerId)) {
@@ -284,6 +293,12 @@ void Ui::beforeUpdate() {
 }
 
 void Ui::beforeGui() {
+    if (covered_) {
+        static const Input kNoInput;  // nothing pressed, nothing released
+        gui_.reset();
+        gui_.beginPass(kNoInput, screen_.y);
+        return;
+    }
     gui_.beginPass(engine_.input(), screen_.y);
 }
 

@@ -64,6 +64,13 @@ public:
     /// The screen (window) size in pixels; default 1280×720. The front end sets it on start and on resize.
     void setScreenSize(float width, float height);
     Vec2 screenSize() const { return screen_; }
+    /// The desktop front end feeds the mouse as touch 0 and as the pointer; with this on, the pointer button
+    /// is not dispatched on its own, so one click presses a button once.
+    void setPointerMirrorsTouch(bool mirrors) { pointerMirrorsTouch_ = mirrors; }
+    /// Covers the canvases with something drawn above them (a full-screen ad): while covered, presses reach
+    /// neither canvas elements nor immediate-mode buttons, and pointers already down are cancelled.
+    void setCovered(bool covered) { covered_ = covered; }
+    bool covered() const { return covered_; }
 
     /// The immediate-mode controls; call them from onGui.
     Gui& gui() { return gui_; }
@@ -149,6 +156,8 @@ private:
 
     Engine& engine_;
     Vec2 screen_{1280.0f, 720.0f};
+    bool pointerMirrorsTouch_ = false;  // see setPointerMirrorsTouch
+    bool covered_ = false;
     Gui gui_;
 
     std::vector<Ref<Canvas>> canvasRefs_;    // every canvas that became active, pruned when gone
