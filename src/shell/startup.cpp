@@ -1,0 +1,94 @@
+#include "shell/startup.hpp"
+
+#include <charconv>
+
+#include "ads/ad_ids.hpp"
+#include "ads/ad_placements.hpp"
+#include "platform/ads_network/ad_network.hpp"
+
+namespace steelshift {
+
+namespace {
+
+// A decimal number of seconds as the configuration writes it, or nullopt.
+std::optional<float> parseSeconds(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    float value = 0.0f;
+    const char* end = text->data() + text->size();
+    auto [stop, ec] = std::from_chars(text->data(), end, value);
+    if (ec != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::vector<NativeAdScene::Step> NativeAdScene::defaultStartSteps() {
+    return {
+        {"big banner",
+         [](NativeAdScene& s) {
+             MoPubAds::initBigBanner(s.engine(), MoPubAds::_BigBannerAdUnitId, AdPosition::TopLeft);
+         },
+         [](NativeAdScene& s) {
+             MoPubAds::initBanner(s.engine(), MoPubAds::_bannerAdUnitId, AdPosition::TopLeft);
+         }},
+        {"second banner",
+         [](NativeAdScene& s) {
+             MoPubAds::initBanner2(s.engine(), MoPubAds::_bannerAdUnitId2, AdPosition::TopRight);
+         },
+         nullptr},
+        {"game-end interstitial",
+         [](NativeAdScene& s) { MoPubAds::loadAd(s.engine(), MoPubAds::_interstitialOnGpEndId); }, nullptr},
+        {"exit interstitial",
+         [](NativeAdScene& s) { MoPubAds::loadAd(s.engine(), MoPubAds::_interstitialOnExit); }, nullptr},
+        {"selection interstitial",
+         [](NativeAdScene& s) { MoPubAds::loadAd(s.engine(), MoPubAds::_interstitialOnSelectionId); },
+         nullptr},
+        {"rewarded video",
+         [](NativeAdScene& s) { MoPubAds::loadRewardedVideo(s.engine(), MoPubAds::_VideoOnRewardId); },
+         nullptr},
+        {"delay17seconds", [](NativeAdScene& s) { s.startSequence("delay17seconds", s.delay17seconds()); },
+         nullptr},
+    };
+}
+
+void NativeAdScene::ConfigureAdUnits() {
+    AdNetwork* ads = engine().findService<AdNetwork>();
+    if (!ads) {
+        log().debug("NativeAdScene: no ad network is installed; the ads do not start");
+        return;
+    }
+    AdUnits units;
+    units.banners = {MoPubAds::_bannerAdUnitId, MoPubAds::_bannerAdUnitId2, MoPubAds::_BigBannerAdUnitId};
+    units.interstitials = {MoPubAds::_interstitialOnGpEndId, MoPubAds::_interstitialOnExit,
+                           MoPubAds::_interstitialOnSelectionId};
+    units.rewardedVideos = {MoPubAds::_VideoOnRewardId};
+    units.startupUnit = MoPubAds::_bannerAdUnitId;
+    if (!ads->isSdkInitialized()) ads->initialize(std::move(units));
+    sdkInitialized_ = ads->onSdkInitialized.subscribe(
+        *this, [this](const std::string& unit) { OnSdkInitializedEvent(unit); });
+}
+
+void NativeAdScene::OnSdkInitializedEvent(const std::string&) {
+    for (const Step& step : startSteps) {
+        try {
+            if (step.run) step.run(*this);
+        } catch (const std::exception& e) {
+            log().debug("NativeAdScene: ad start-up step '", step.name, "' failed: ", e.what());
+            if (!step.fallback) continue;
+            try {
+                step.fallback(*this);
+            } catch (const std::exception& again) {
+                log().debug("NativeAdScene: the fallback of '", step.name, "' failed too: ", again.what());
+            }
+        }
+    }
+}
+
+Sequence NativeAdScene::delay17seconds() {
+    co_await seconds(parseSeconds(PuxAdSdk::AdIDs::LoadingWaitTimeOnGameStart).value_or(6.0f));
+    MoPubAds::hideBigBanner(engine());
+    MoPubAds::initBanner(engine(), MoPubAds::_bannerAdUnitId, AdPosition::TopLeft);
+    scenes().load(scenes().activeIndex() + 1);
+}
+
+}  // namespace steelshift
