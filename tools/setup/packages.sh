@@ -6,6 +6,7 @@ STEELSHIFT_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libbullet-dev libstb-dev
+  libsdl2-dev libimgui-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth fonts-dejavu-core
 )
 
 steelshift_ensure_packages() {

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of steelshift (`steelshift --help` prints it).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script.hpp"
+#include "platform/core/result.hpp"
+
+namespace steelshift::app {
+
+/// What one run of the program was asked to do.
+struct Options {
+    std::vector<std::string> args;  ///< every argument, for Settings::applyArguments (--set)
+    bool help = false;
+    bool headless = false;
+    std::string script;                  ///< --script FILE
+    std::optional<Condition> until;      ///< --until EVENT
+    std::optional<double> seconds;       ///< --seconds S (run clock)
+    std::optional<long> frames;          ///< --frames N
+    std::string trace;                   ///< --trace FILE
+    std::string screenshot;              ///< --screenshot FILE
+    std::optional<double> screenshotAt;  ///< --at S
+    std::string dataDir;                 ///< --data-dir DIR
+    bool offline = false;
+    std::string platform;      ///< --platform android|desktop
+    std::string settingsFile;  ///< --settings FILE
+    std::string scene;         ///< --scene NAME|INDEX
+};
+
+/// Longest run without --seconds, in run seconds: a run that waits for what never comes still ends.
+inline constexpr double kDefaultRunLimit = 600.0;
+
+/// Parses the arguments after the program name. Every mistake is one line of the failure's message.
+Result<Options> parseOptions(const std::vector<std::string>& args);
+
+/// The --help text.
+extern const char* const kUsage;
+
+}  // namespace steelshift::app

@@ -1,0 +1,235 @@
+// Headless runs: a small scene played with a script gives the trace a reviewer expects, input commands
+// reach the game frame by frame, and every way a run can stop says why.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/headless.hpp"
+#include "app/session.hpp"
+#include "platform/ui/ui.hpp"
+#include "support/temp_dir.hpp"
+
+namespace steelshift::app {
+namespace {
+
+using steelshift::testing::TempDir;
+
+// Announces itself, so a script can wait for the arena with log=.
+class ArenaGate : public Behaviour {
+public:
+    void start() override { log().info("arena ready"); }
+};
+
+class TitleMenu : public Behaviour {
+public:
+    void Go() { scenes().load("Arena"); }
+};
+
+// What the game saw of the scripted input, frame by frame.
+struct Seen {
+    int boostFrames = 0;
+    int spaceFrames = 0;
+    float lastTiltX = 0.0f;
+    float dragX = 0.0f;
+    int drags = 0;
+};
+
+class Probe : public Behaviour {
+public:
+    Seen* seen = nullptr;
+    void update() override {
+        seen->boostFrames += input().button("Boost");
+        seen->spaceFrames += input().key(Key::Space);
+        seen->lastTiltX = input().acceleration().x;
+    }
+    void OnDrag(const PointerEventData& e) {
+        seen->dragX += e.delta.x;
+        ++seen->drags;
+    }
+};
+
+GameObject& canvasWith(World& w) {
+    GameObject& canvas = w.create("Canvas");
+    canvas.addComponent<Canvas>(Vec2{1280, 720});
+    return canvas;
+}
+
+std::vector<SceneEntry> titleAndArena(Seen* seen = nullptr) {
+    return {
+        {"Title",
+         [seen](World& w) {
+             GameObject& canvas = canvasWith(w);
+             TitleMenu& menu = w.create("Menu").addComponent<TitleMenu>();
+             GameObject& go = w.create("Go", &canvas.transform());
+             go.addComponent<UiRect>(RectLayout::anchored({0.5f, 0.5f}, {0, 0}, {200, 80}));
+             go.addComponent<Image>();
+             go.addComponent<Button>().onClick.add(menu, &TitleMenu::Go);
+             if (!seen) return;
+             Probe& probe = w.create("Probe").addComponent<Probe>();
+             probe.seen = seen;
+             GameObject& wheel = w.create("Wheel", &canvas.transform());
+             wheel.addComponent<UiRect>(RectLayout::anchored({0.0f, 0.0f}, {200, 200}, {160, 160}));
+             wheel.addComponent<Image>();
+             wheel.addComponent<EventTrigger>().add(EventTriggerType::Drag, probe, &Probe::OnDrag);
+         }},
+        {"Arena", [](World& w) { w.create("Gate").addComponent<ArenaGate>(); }},
+    };
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine> start(std::vector<SceneEntry> scenes, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--offline",
+                                         "--data-dir", (dir / "data").string(),
+                                         "--trace",    (dir / "trace.jsonl").string(),
+                                         "--set",      std::string("paths.assets=") + STEELSHIFT_ASSETS,
+                                         "--set",      "log.console=error"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto options = parseOptions(args);
+        EXPECT_TRUE(options.ok()) << options.error();
+        options_ = options.value();
+        auto engine = makeEngine(options_, std::move(scenes), "steelshift");
+        EXPECT_TRUE(engine.ok()) << engine.error();
+        return std::move(engine).value();
+    }
+    RunOutcome play(Engine& engine, std::string_view scriptText, RunPlan plan = {}) {
+        auto script = parseScript(scriptText);
+        EXPECT_TRUE(script.ok()) << script.error();
+        ScriptPlayer player(script.value());
+        RunOutcome out = runHeadless(engine, plan, &player, {});
+        engine.shutdown();
+        return out;
+    }
+    // The trace file's script, ui and scene events, as "frame event what".
+    std::vector<std::string> story() const {
+        std::ifstream in(dir / "trace.jsonl");
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) {
+            auto field = [&](const std::string& key) {
+                const auto at = line.find("\"" + key + "\":");
+                if (at == std::string::npos) return std::string();
+                std::size_t from = at + key.size() + 3;
+                const bool quoted = line[from] == '"';
+                if (quoted) ++from;
+                const auto end = line.find(quoted ? "\"" : ",", from);
+                return line.substr(from, end - from);
+            };
+            const std::string event = field("event");
+            if (event == "script")
+                out.push_back(field("frame") + " script " + field("op") + " " + field("target"));
+            if (event == "ui") out.push_back(field("frame") + " ui " + field("op") + " " + field("object"));
+            if (event == "scene") out.push_back(field("frame") + " scene " + field("name"));
+        }
+        return out;
+    }
+
+    TempDir dir{"steelshift-headless"};
+    Options options_;
+};
+
+TEST_F(HeadlessRun, AScriptedTapLoadsTheNextSceneAndTheTraceTellsTheStory) {
+    auto engine = start(titleAndArena());
+    const RunOutcome out = play(*engine,
+                                "wait 0.5\n"
+                                "tap Go\n"
+                                "wait-for scene=Arena 1\n"
+                                "wait-for \"log=arena ready\" 1\n");
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    EXPECT_EQ(out.summary, "the script ended");
+
+    // Half a second is 30 frames; the tap goes down before frame 31 and up before frame 32, where the click
+    // loads the arena for frame 33.
+    const std::vector<std::string> expected = {
+        "0 script wait 0.5",
+        "1 scene Title",
+        "30 script tap Go",
+        "32 ui click Go",
+        "32 script wait-for scene=Arena",
+        "33 scene Arena",
+        "33 script wait-for log=arena ready",
+    };
+    EXPECT_EQ(story(), expected);
+    EXPECT_EQ(out.frames, 33);  // the arena's log line came in the frame that loaded it
+}
+
+TEST_F(HeadlessRun, InputCommandsReachTheGameForExactlyTheirFrames) {
+    Seen seen;
+    auto engine = start(titleAndArena(&seen));
+    const RunOutcome out = play(*engine,
+                                "hold Boost 0.1\n"
+                                "tilt 0.5 0 -0.87\n"
+                                "key down Space\n"
+                                "wait 0.05\n"
+                                "key up Space\n"
+                                "drag Wheel 60 0 0.1\n");
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    EXPECT_EQ(seen.boostFrames, 6);  // 0.1 s
+    EXPECT_EQ(seen.spaceFrames, 3);  // 0.05 s
+    EXPECT_FLOAT_EQ(seen.lastTiltX, 0.5f);
+    EXPECT_NEAR(seen.dragX, 60.0f, 0.01f);
+    EXPECT_GE(seen.drags, 5);
+}
+
+struct Ending {
+    const char* name;
+    const char* script;
+    RunPlan plan;
+    int exitCode;
+    const char* summary;
+};
+
+TEST_F(HeadlessRun, EveryWayARunStopsSaysWhy) {
+    RunPlan untilArena;
+    untilArena.until = parseCondition("scene=Arena").value();
+    untilArena.seconds = 1.0;
+    RunPlan untilClick;
+    untilClick.until = parseCondition("click=Go").value();
+    RunPlan picture;
+    picture.screenshot = "never.png";
+    RunPlan twoSeconds;
+    twoSeconds.seconds = 2.0;
+
+    const Ending cases[] = {
+        {"a tap on nothing",
+         "tap Nothing",
+         {},
+         1,
+         "script line 1 (tap): no active canvas object named 'Nothing'"},
+        {"a wait-for that times out",
+         "wait 0.1\nwait-for scene=Arena 0.5",
+         {},
+         1,
+         "script line 2 (wait-for): 'scene=Arena' did not happen within 0.5 s"},
+        {"until that never comes", "", untilArena, 1, "'scene=Arena' did not happen within 1 s"},
+        {"until that comes", "wait 0.2\ntap Go", untilClick, 0, "'click=Go' happened"},
+        {"the script's quit", "wait 0.1\nquit\nwait 5", twoSeconds, 0, "the script quit"},
+        {"seconds that run out", "wait 0.1", twoSeconds, 0, "ran 2 s"},
+        {"a picture without a renderer", "", picture, 1, "no offscreen renderer"},
+    };
+    for (const Ending& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = start(titleAndArena());
+        const RunOutcome out = play(*engine, c.script, c.plan);
+        EXPECT_EQ(out.exitCode, c.exitCode) << out.summary;
+        EXPECT_NE(out.summary.find(c.summary), std::string::npos) << out.summary;
+    }
+}
+
+TEST_F(HeadlessRun, TheStartSceneIsChosenByNameOrIndexAndUnknownOnesAreRefused) {
+    {
+        auto engine = start(titleAndArena(), {"--scene", "Arena"});
+        RunPlan plan;
+        plan.frames = 1;
+        runHeadless(*engine, plan, nullptr, {});
+        EXPECT_EQ(engine->scenes().activeName(), "Arena");
+    }
+    auto options = parseOptions({"--scene", "Arena2", "--data-dir", (dir / "data").string()});
+    ASSERT_TRUE(options.ok());
+    auto refused = makeEngine(options.value(), titleAndArena(), "steelshift");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "scene 'Arena2' is not in the build list; known: Title, Arena");
+}
+
+}  // namespace
+}  // namespace steelshift::app
