@@ -25,16 +25,24 @@ function(steelshift_library name)
   steelshift_warnings(${name})
 endfunction()
 
-# steelshift_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# steelshift_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [LOCK NAME])
 # One GoogleTest executable; every test runs in its own process (static
-# state starts fresh) through gtest_discover_tests.
+# state starts fresh) through gtest_discover_tests. Tests that share a LOCK
+# (a port, an X display) never run at the same time.
 function(steelshift_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE steelshift_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   steelshift_warnings(${name})
+  set(properties)
   if(ARG_LABELS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${ARG_LOCK}")
+  endif()
+  if(properties)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()

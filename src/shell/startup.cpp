@@ -4,6 +4,7 @@
 
 #include "ads/ad_ids.hpp"
 #include "ads/ad_placements.hpp"
+#include "ads/pux_utils.hpp"
 #include "platform/ads_network/ad_network.hpp"
 
 namespace steelshift {
@@ -49,6 +50,45 @@ std::vector<NativeAdScene::Step> NativeAdScene::defaultStartSteps() {
         {"delay17seconds", [](NativeAdScene& s) { s.startSequence("delay17seconds", s.delay17seconds()); },
          nullptr},
     };
+}
+
+void NativeAdScene::update() {
+    if (time > 31.0f && scenes().activeIndex() == 0) {
+        stopAllSequences();
+        scenes().load(scenes().activeIndex() + 1);
+        return;
+    }
+    time += Behaviour::time().frameTime();  // the field `time` hides the service's name here
+}
+
+void NativeAdScene::onGui() {
+    const bool startScene = scenes().activeIndex() == 0;
+    if (!PuxAdSdk::UtilsPuxSdk::isInternetConnected(engine()) && startScene) {
+        scenes().load(scenes().activeIndex() + 1);
+        return;
+    }
+    if (!startScene) return;
+    showHideMiniAdIcon();
+    // Until the configuration has said whether the big banner stays, the wrapper is not touched.
+    if (!PuxAdSdk::AdIDs::ShowBigBannerOnGameStart) return;
+    if (*PuxAdSdk::AdIDs::ShowBigBannerOnGameStart != "1") MoPubAds::hideBigBanner(engine());
+    if (!adsAlreadyShown && !PuxAdSdk::AdIDs::_interstitialOnSelectionId.empty()) {
+        initialization();
+        adsAlreadyShown = true;
+    }
+    showHideMiniAdIcon();
+}
+
+void NativeAdScene::showHideMiniAdIcon() {
+    const auto& show = PuxAdSdk::AdIDs::ShowMiniAdIconOnGameStart;
+    if (!show || !MiniAdIcon1) return;
+    MiniAdIcon1->setActive(*show == "1");
+}
+
+void NativeAdScene::initialization() {
+    if (!isPluginsLoaded) return;
+    isPluginsLoaded = false;
+    ConfigureAdUnits();
 }
 
 void NativeAdScene::ConfigureAdUnits() {

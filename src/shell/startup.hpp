@@ -39,6 +39,18 @@ public:
     /// rewarded video, then delay17seconds.
     static std::vector<Step> defaultStartSteps();
 
+    /// The hard time-out: 31 s after it was enabled the start-up scene hands over to the next scene.
+    void update() override;
+    /// Offline: the next scene at once. Otherwise the mini icon follows the configuration, the big banner is
+    /// hidden unless the configuration keeps it, and the first pass after the configuration arrived starts
+    /// the ad network (once per process).
+    void onGui() override;
+    /// MiniAdIcon1 on when AdIDs.ShowMiniAdIconOnGameStart is "1", off when it is anything else; unchanged
+    /// while it is not set.
+    void showHideMiniAdIcon();
+    /// Once per process (isPluginsLoaded): ConfigureAdUnits().
+    void initialization();
+
     /// Registers the placement ids with the ad network, initialises it if it is not yet, and listens for
     /// its initialised event.
     void ConfigureAdUnits();

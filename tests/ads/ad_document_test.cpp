@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.hpp"
+#include "platform/crypto/config_cipher.hpp"
 
 namespace steelshift {
 namespace {
@@ -291,7 +292,12 @@ TEST(AdDocument, StringCipherRoundTripsWithFreshSaltAndVector) {
     auto back = StringCipher::Decrypt(first.value(), testing::kPassPhrase);
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back.value(), plain);
-    auto wrong = StringCipher::Decrypt(first.value(), "another-phrase16");
+    // The wrong pass phrase meets a fixed salt and vector: with fresh ones, about one run in 256 would end in
+    // padding that happens to look right.
+    const std::vector<std::uint8_t> salt(32, 7), iv(32, 9);
+    auto fixed = crypto::encipherText(plain, testing::kPassPhrase, salt, iv);
+    ASSERT_TRUE(fixed.ok());
+    auto wrong = StringCipher::Decrypt(fixed.value(), "another-phrase16");
     ASSERT_FALSE(wrong.ok());
     EXPECT_EQ(wrong.error().find(testing::kPassPhrase), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "ad_server.hpp"
+#include "ads/cross_promo.hpp"
 #include "ads_fixture.hpp"
 #include "platform/files/files.hpp"
 #include "platform/store/store_service.hpp"
@@ -107,7 +108,9 @@ void expectConfiguredFrom(const SourceDocument& source, StartupScene& scene) {
     const std::vector<std::string> expected{source["PackageA"], source["PackageB"], source["PackageC"],
                                             source["PackageD"], source["PackageE"]};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_TRUE(expected[i].starts_with("com.steelshift.")) << expected[i];
+        // Each entry is the address of a promoted app's icon whose file name is that app's package id.
+        EXPECT_TRUE(expected[i].starts_with("http://")) << expected[i];
+        EXPECT_TRUE(isPackageId(MiniADdIcon_script::getFileName(expected[i]))) << expected[i];
         EXPECT_EQ(BrevanoAds::arrpackages[i], expected[i]);
     }
     EXPECT_EQ(BrevanoAds::CrossPromoPackages, join(expected, "*"));

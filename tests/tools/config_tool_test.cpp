@@ -8,13 +8,15 @@
 #include <map>
 #include <sstream>
 
+#include "platform/crypto/config_cipher.hpp"
 #include "support/temp_dir.hpp"
 
 namespace steelshift {
 namespace {
 
 constexpr const char* kPhrase = "Rv4tHq8ZmW2sLc6N";
-constexpr const char* kDocument = "<?xml version=\"1.0\"?>\n<AdConfig><IDs xmlURL=\"http://127.0.0.1/x.xml\"/></AdConfig>\n";
+constexpr const char* kDocument =
+    "<?xml version=\"1.0\"?>\n<AdConfig><IDs xmlURL=\"http://127.0.0.1/x.xml\"/></AdConfig>\n";
 
 std::string readAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -51,13 +53,14 @@ TEST(ConfigTool, EnciphersAndDeciphersWithAPassPhraseFromAFileOrTheEnvironment) 
     writeAll(dir / "plain.xml", kDocument);
     writeAll(dir / "phrase", std::string(kPhrase) + "\n");  // the line end is not part of the phrase
 
-    ToolRun r = run({"encipher", "--pass-phrase-file", (dir / "phrase").string(), (dir / "plain.xml").string(),
-                     (dir / "local.xml").string()});
+    ToolRun r = run({"encipher", "--pass-phrase-file", (dir / "phrase").string(),
+                     (dir / "plain.xml").string(), (dir / "local.xml").string()});
     ASSERT_EQ(r.exit, kConfigToolOk) << r.err;
     const std::string enciphered = readAll(dir / "local.xml");
     EXPECT_EQ(enciphered.find("AdConfig"), std::string::npos);
 
-    r = run({"decipher", (dir / "local.xml").string(), (dir / "back.xml").string()}, {{kPassPhraseVariable, kPhrase}});
+    r = run({"decipher", (dir / "local.xml").string(), (dir / "back.xml").string()},
+            {{kPassPhraseVariable, kPhrase}});
     ASSERT_EQ(r.exit, kConfigToolOk) << r.err;
     EXPECT_EQ(readAll(dir / "back.xml"), kDocument);
     EXPECT_FALSE(std::filesystem::exists(dir / "back.xml.partial"));
@@ -66,11 +69,12 @@ TEST(ConfigTool, EnciphersAndDeciphersWithAPassPhraseFromAFileOrTheEnvironment) 
 TEST(ConfigTool, RefusesBadCommandLinesAndNeverShowsThePassPhrase) {
     testing::TempDir dir;
     writeAll(dir / "plain.xml", kDocument);
-    writeAll(dir / "phrase", kPhrase);
-    ASSERT_EQ(run({"encipher", "--pass-phrase-file", (dir / "phrase").string(), (dir / "plain.xml").string(),
-                   (dir / "local.xml").string()})
-                  .exit,
-              kConfigToolOk);
+    // A fixed salt and vector, so the wrong pass phrase below always meets bad padding (with fresh ones about
+    // one run in 256 would decipher to garbage that happens to end in valid padding).
+    const std::vector<std::uint8_t> salt(32, 3), iv(32, 5);
+    auto enciphered = crypto::encipherText(kDocument, kPhrase, salt, iv);
+    ASSERT_TRUE(enciphered.ok());
+    writeAll(dir / "local.xml", enciphered.value());
 
     struct Case {
         std::vector<std::string> args;
@@ -81,16 +85,23 @@ TEST(ConfigTool, RefusesBadCommandLinesAndNeverShowsThePassPhrase) {
     const std::string in = (dir / "local.xml").string();
     const std::string out = (dir / "out.xml").string();
     const Case cases[] = {
-        {{"decipher", "--pass-phrase", kPhrase, in, out}, {}, kConfigToolUsage, "never taken from the command line"},
+        {{"decipher", "--pass-phrase", kPhrase, in, out},
+         {},
+         kConfigToolUsage,
+         "never taken from the command line"},
         {{"decipher", std::string("--pass-phrase=") + kPhrase, in, out}, {}, kConfigToolUsage, "never taken"},
         {{"decipher", in, out}, {}, kConfigToolUsage, "no pass phrase"},
         {{"decipher", in, out}, {{kPassPhraseVariable, ""}}, kConfigToolUsage, "empty"},
         {{"scramble", in, out}, {{kPassPhraseVariable, kPhrase}}, kConfigToolUsage, "usage"},
         {{"decipher", in}, {{kPassPhraseVariable, kPhrase}}, kConfigToolUsage, "usage"},
         {{"decipher", in, out}, {{kPassPhraseVariable, "Wrong-Phrase-123"}}, kConfigToolFailed, "local.xml"},
-        {{"decipher", (dir / "plain.xml").string(), out}, {{kPassPhraseVariable, kPhrase}}, kConfigToolFailed,
+        {{"decipher", (dir / "plain.xml").string(), out},
+         {{kPassPhraseVariable, kPhrase}},
+         kConfigToolFailed,
          "Base64"},
-        {{"decipher", (dir / "missing").string(), out}, {{kPassPhraseVariable, kPhrase}}, kConfigToolFailed,
+        {{"decipher", (dir / "missing").string(), out},
+         {{kPassPhraseVariable, kPhrase}},
+         kConfigToolFailed,
          "cannot read"},
     };
     for (const Case& c : cases) {
