@@ -6,6 +6,7 @@
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads/string_cipher.hpp"
+#include "platform/bridge/android_bridge.hpp"
 #include "platform/files/files.hpp"
 #include "platform/net/file_address.hpp"
 #include "platform/net/net.hpp"
@@ -117,8 +118,12 @@ void GameStartScript::decipherAndParse(std::string_view cipherText, std::string_
 void GameStartScript::temp_parsingxml(std::string text) {
     dataObj = std::move(text);
     if (!ParseJson() || !getIDs()) return;
-    // No device service exists yet; the Android bridge stand-in will own the screen. Until then it is traced.
-    trace().emit("device", {{"op", "screen_never_sleeps"}});
+    if (AndroidBridge* android = engine().findService<AndroidBridge>()) {
+        android->keepScreenOn();
+    } else {
+        // A bare engine has no bridge; the request still shows in the trace.
+        trace().emit("device", {{"op", "screen_never_sleeps"}});
+    }
     BrevanoAds::setConfig(engine(), false, BundleIdentifier, title_, "1", networkobj.get(),
                           BrevanoAds::ScreenOrientation_Landscape);
 }

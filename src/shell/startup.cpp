@@ -4,8 +4,12 @@
 
 #include "ads/ad_ids.hpp"
 #include "ads/ad_placements.hpp"
+#include "ads/cross_promo.hpp"
 #include "ads/pux_utils.hpp"
 #include "platform/ads_network/ad_network.hpp"
+#include "platform/bridge/analytics.hpp"
+#include "platform/net/net.hpp"
+#include "shell/progress_keys.hpp"
 
 namespace steelshift {
 
@@ -129,6 +133,89 @@ Sequence NativeAdScene::delay17seconds() {
     MoPubAds::hideBigBanner(engine());
     MoPubAds::initBanner(engine(), MoPubAds::_bannerAdUnitId, AdPosition::TopLeft);
     scenes().load(scenes().activeIndex() + 1);
+}
+
+void NativeAdScene::NextScene() {
+    scenes().load("NativeBannerAdScene");
+}
+
+// --- ShowLoadingPanel ---
+
+void ShowLoadingPanel::update() {
+    if (time > 41.0f && scenes().activeIndex() == 0) {
+        stopAllSequences();
+        scenes().load(scenes().activeIndex() + 1);
+        return;
+    }
+    time += Behaviour::time().frameTime();  // the field `time` hides the service's name here
+}
+
+void ShowLoadingPanel::onGui() {
+    using PuxAdSdk::AdIDs;
+    const bool startScene = scenes().activeIndex() == 0;
+    if (!PuxAdSdk::UtilsPuxSdk::isInternetConnected(engine()) && startScene) {
+        scenes().load(scenes().activeIndex() + 1);
+        return;
+    }
+    // The second promoted app's link is the last thing the configuration fills: everything below may read it.
+    if (MiniADdIcon2_script::miniicon_url.empty() || !startScene || adsAlreadyShown) return;
+    adsAlreadyShown = true;
+
+    const auto isOne = [](const std::optional<std::string>& value) { return value && *value == "1"; };
+    store().SetInt(progress::kEnableDelayForbuttonsOnDialogs,
+                   isOne(AdIDs::EnableDelayForbuttonsOnDialogs) ? 1 : 0);
+    store().SetInt(progress::kEnableDelayForLevelSelectionLoadingPanel,
+                   isOne(AdIDs::EnableDelayForLevelSelectionLoadingPanel) ? 1 : 0);
+
+    if (isOne(AdIDs::ShowNewVersionDialog)) {
+        if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(true);
+    } else {
+        if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(false);
+        showLoadingPanel();
+    }
+    if (Spinner) Spinner->setActive(false);
+
+    if (Analytics* analytics = engine().findService<Analytics>()) {
+        analytics->startSession(AdIDs::FlurryID.value_or(""));
+        analytics->logEvent("Game started");
+    } else {
+        log().debug("ShowLoadingPanel: no analytics client is installed; the session is not recorded");
+    }
+}
+
+void ShowLoadingPanel::OpenNewGameStoreLink() {
+    showLoadingPanel();
+    openNewGameLink();
+    if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(false);
+}
+
+void ShowLoadingPanel::CanceledNewGameStoreLink() {
+    showLoadingPanel();
+    if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(false);
+    const auto& force = PuxAdSdk::AdIDs::ForceDownloadNewGameOnCancelButtonClick;
+    if (force && *force == "1") openNewGameLink();
+}
+
+void ShowLoadingPanel::showLoadingPanel() {
+    if (!Loading_Panel_NativeAd) {
+        log().debug("ShowLoadingPanel: no Loading_Panel_NativeAd in this scene");
+        return;
+    }
+    Loading_Panel_NativeAd->setActive(true);
+    if (auto* adScene = Loading_Panel_NativeAd->getComponent<NativeAdScene>()) {
+        adScene->setEnabled(true);
+    } else {
+        log().debug("ShowLoadingPanel: Loading_Panel_NativeAd carries no NativeAdScene");
+    }
+}
+
+void ShowLoadingPanel::openNewGameLink() {
+    Net* web = engine().findService<Net>();
+    if (!web) {
+        log().debug("ShowLoadingPanel: no web service; the new version's store link is not opened");
+        return;
+    }
+    web->openUrl(MiniADdIcon2_script::miniicon_url);
 }
 
 }  // namespace steelshift

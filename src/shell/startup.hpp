@@ -1,7 +1,11 @@
 #pragma once
-// The start-up scene's ad hand-over: NativeAdScene starts the ad network with
-// the configured placement ids, requests the first ads and, once the network
-// is up, shows the big banner for the configured time before the main menu.
+// The start-up scene's hand-over to the main menu. ShowLoadingPanel waits for
+// the cross-promotion data of the configuration, then offers the new version
+// or shows the loading panel and enables its NativeAdScene; NativeAdScene
+// starts the ad network with the configured placement ids, requests the first
+// ads and, once the network is up, shows the big banner for the configured
+// time before the main menu. Both give up after a hard time-out (41 s and
+// 31 s), and leave at once when the device is offline.
 
 #include <functional>
 #include <string>
@@ -9,6 +13,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/kits/kit_event.hpp"
+#include "shell/healthbar.hpp"
 
 namespace steelshift {
 
@@ -59,9 +64,48 @@ public:
     /// Waits AdIDs.LoadingWaitTimeOnGameStart seconds (6 when it does not parse), hides the big banner,
     /// requests the banner and loads the next scene.
     Sequence delay17seconds();
+    /// Loads the scene "NativeBannerAdScene" (kept for content; the start-up flow does not use it).
+    void NextScene();
 
 private:
     EventSubscription sdkInitialized_;
 };
+
+/// Behaviour of the start-up scene: shows the new-version offer or the loading panel once the configuration
+/// has arrived, and starts the analytics session.
+class ShowLoadingPanel : public Behaviour {
+public:
+    /// True once the panel was chosen in this process.
+    static inline bool adsAlreadyShown = false;
+
+    /// The new-version offer panel.
+    Ref<GameObject> DownloadNewGameDialog;
+    /// The loading panel carrying the (disabled) NativeAdScene.
+    Ref<GameObject> Loading_Panel_NativeAd;
+    /// Turns while the configuration is awaited.
+    Ref<GameObject> Spinner;
+    /// Seconds since the scene started (the scene's last hard time-out reads it).
+    float time = 0.0f;
+
+    /// The hard time-out: 41 s into the start-up scene it hands over to the next scene.
+    void update() override;
+    /// Offline: the next scene at once. Otherwise, on the first pass after the second cross-promotion icon
+    /// got its link: the two delay switches are stored, the offer or the loading panel is shown, the spinner
+    /// goes and the analytics session starts.
+    void onGui() override;
+    /// The offer's download button: the loading panel, then the store link of the new version.
+    void OpenNewGameStoreLink();
+    /// The offer's cancel button: the loading panel; the store link anyway when the configuration forces it.
+    void CanceledNewGameStoreLink();
+
+private:
+    void showLoadingPanel();
+    void openNewGameLink();
+};
+
+/// The main menu's loading dial (the Healthbar's code under its own name).
+using Healthbar_NativeAd = HealthbarDial<1>;
+/// The start-up scene's second loading dial (the Healthbar's code under its own name).
+using Healthbar_NativeAd_AG = HealthbarDial<2>;
 
 }  // namespace steelshift

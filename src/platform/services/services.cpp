@@ -3,6 +3,8 @@
 #include "platform/ads_network/ad_network.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/bridge/analytics.hpp"
+#include "platform/bridge/android_bridge.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/kits/joystick.hpp"
 #include "platform/navigation/navigation.hpp"
@@ -25,6 +27,8 @@ void installPlatformServices(Engine& engine) {
     engine.addService<Joysticks>(engine);
     engine.addService<AnimationSystem>(engine);
     engine.addService<Audio>(engine);
+    engine.addService<Analytics>(engine);
+    engine.addService<AndroidBridge>(engine);
 }
 
 }  // namespace steelshift

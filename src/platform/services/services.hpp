@@ -9,9 +9,9 @@ namespace steelshift {
 class Engine;
 
 /// Installs the headless platform: progress store, web, physics, navigation, render world, UI, house ad
-/// network, joysticks, animation and audio (recording backend). The window front end replaces the audio
-/// backend and sets the screen size; tests and headless runs use it as it is. Call once, before the first
-/// scene load.
+/// network, joysticks, animation, audio (recording backend), and the analytics and Android bridge
+/// stand-ins. The window front end replaces the audio backend and sets the screen size; tests and headless
+/// runs use it as it is. Call once, before the first scene load.
 void installPlatformServices(Engine& engine);
 
 }  // namespace steelshift
