@@ -8,7 +8,7 @@
 #include <array>
 
 #include "app/gl_renderer.hpp"
-#include "app/inspector.hpp"
+#include "app/dev_panel.hpp"
 #include "app/sdl_audio.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/render_world.hpp"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_ids.hpp"
+#include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
 
 namespace steelshift {
@@ -31,13 +32,7 @@ int count(const std::vector<std::string>& ops, std::string_view prefix) {
 class MoPubAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AdIDs::_bannerAdUnitId = "banner-1";
-        AdIDs::_bannerAdUnit2Id = "banner-2";
-        AdIDs::_BigBannerAdUnitId = "big-banner";
-        AdIDs::_interstitialOnSelectionId = "inter-selection";
-        AdIDs::_interstitialOnGpEndId = "inter-gp-end";
-        AdIDs::_interstitialOnExit = "inter-exit";
-        AdIDs::_VideoOnRewardId = "video-reward";
+        testing::setTestPlacementIds();
         ads().initialize({"banner-1",
                           {"banner-1", "banner-2", "big-banner"},
                           {"inter-gp-end", "inter-exit", "inter-selection"},

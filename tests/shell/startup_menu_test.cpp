@@ -18,6 +18,7 @@
 #include "shell/main_menu.hpp"
 #include "shell/progress_keys.hpp"
 #include "shell/startup.hpp"
+#include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
 #include "support/ui_driver.hpp"
 
@@ -280,15 +281,7 @@ Settings menuSettings() {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AdIDs::_bannerAdUnitId = "banner-1";
-        AdIDs::_bannerAdUnit2Id = "banner-2";
-        AdIDs::_BigBannerAdUnitId = "big-banner";
-        AdIDs::_interstitialOnSelectionId = "inter-selection";
-        AdIDs::_interstitialOnGpEndId = "inter-gp-end";
-        AdIDs::_interstitialOnExit = "inter-exit";
-        AdIDs::_VideoOnRewardId = "video-reward";
-    }
+    void SetUp() override { testing::setTestPlacementIds(); }
     // A run that starts in the menu, the package id and the more-apps page stored by an earlier run.
     void enterMenu(int storedRemoveAds = 1) {
         game.store().SetString(progress::kBundleIdentifier, "com.pux.robotcar");

@@ -8,6 +8,7 @@
 
 #include "ads/ad_ids.hpp"
 #include "ads/ad_placements.hpp"
+#include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
 
 namespace steelshift {
@@ -29,13 +30,7 @@ std::vector<std::string> requestOps(testing::TestGame& game) {
 class StartupAds : public ::testing::Test {
 protected:
     void SetUp() override {
-        AdIDs::_bannerAdUnitId = "banner-1";
-        AdIDs::_bannerAdUnit2Id = "banner-2";
-        AdIDs::_BigBannerAdUnitId = "big-banner";
-        AdIDs::_interstitialOnSelectionId = "inter-selection";
-        AdIDs::_interstitialOnGpEndId = "inter-gp-end";
-        AdIDs::_interstitialOnExit = "inter-exit";
-        AdIDs::_VideoOnRewardId = "video-reward";
+        testing::setTestPlacementIds();
         AdIDs::LoadingWaitTimeOnGameStart = "2.5";
         game.scenes().load(0);
         game.runFrames(1);

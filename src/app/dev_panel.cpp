@@ -1,4 +1,4 @@
-#include "app/inspector.hpp"
+#include "app/dev_panel.hpp"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
