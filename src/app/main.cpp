@@ -1,6 +1,7 @@
 // steelshift: the program a player runs. In a window where there is a display; with --headless the same
 // game without one, as tests and reviewers run it (docs/frontend.md, docs/scripts.md).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -13,13 +14,19 @@
 #include "app/options.hpp"
 #include "app/session.hpp"
 #include "app/window.hpp"
+#include "content/build_list.hpp"
 
 int main(int argc, char** argv) {
     using namespace steelshift;
     using namespace steelshift::app;
     const auto started = std::chrono::steady_clock::now();
 
-    auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // --demo plays the demo build list instead of the game's own; the other options are parsed as usual.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto demoFlag = std::find(arguments.begin(), arguments.end(), std::string("--demo"));
+    const bool demo = demoFlag != arguments.end();
+    if (demo) arguments.erase(demoFlag);
+    auto parsed = parseOptions(arguments);
     if (!parsed) {
         std::fprintf(stderr, "steelshift: %s\n", parsed.error().c_str());
         std::fputs(kUsage, stderr);
@@ -31,8 +38,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The demo build list stands in for the game's own until its start-up scene arrives.
-    std::vector<SceneEntry> scenes = demoScenes();
+    std::vector<SceneEntry> scenes = demo ? demoScenes() : content::gameScenes();
     std::unique_ptr<ScriptPlayer> player;
     std::optional<Script> script;
     if (!options.script.empty()) {

@@ -1,0 +1,86 @@
+#include "content/build_list.hpp"
+
+#include <functional>
+
+#include "platform/core/engine.hpp"
+
+namespace steelshift::content {
+
+namespace {
+
+// A built scene: records its index (for the unbuilt scenes' way back), then builds.
+SceneEntry built(std::string_view name, void (*build)(World&)) {
+    std::string scene(name);
+    return {scene, [scene, build](World& w) {
+                if (auto index = w.engine().scenes().indexOf(scene)) BuildList::lastBuilt = *index;
+                build(w);
+            }};
+}
+
+// A registered scene whose content does not exist yet: nothing is made; the player goes back to the scene
+// they came from (applied next frame).
+SceneEntry unbuilt(std::string_view name) {
+    std::string scene(name);
+    return {scene, [scene](World& w) {
+                w.engine().log().info("scene '", scene, "' is not built yet; back to '",
+                                      w.engine().scenes().nameAt(BuildList::lastBuilt), "'");
+                w.engine().scenes().load(BuildList::lastBuilt);
+            }};
+}
+
+// The hop in front of the vehicle picker: forwards to the category screen.
+SceneEntry hop(std::string_view name, int target) {
+    return {std::string(name), [target](World& w) { w.engine().scenes().load(target); }};
+}
+
+void addUnbuilt(std::vector<SceneEntry>& list, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) list.push_back(unbuilt(n));
+}
+
+void addLevels(std::vector<SceneEntry>& list, const std::vector<std::string>& names) {
+    for (const auto& n : names) list.push_back(unbuilt(n));
+}
+
+}  // namespace
+
+std::vector<std::string> mainLevelsOf(int category) {
+    // Categories 0 and 1 share the first family (category button 2 records category 0 as well).
+    const int family = category <= 1 ? 1 : category + 1;
+    std::vector<std::string> names;
+    for (int level = 1; level <= 4; ++level)
+        names.push_back("Mission" + std::to_string(family) + "_Level" + std::to_string(level));
+    return names;
+}
+
+std::vector<SceneEntry> gameScenes() {
+    std::vector<SceneEntry> list;
+    list.push_back(built(kStartUpName, buildStartUp));                 // 0
+    list.push_back(built(kMainMenuName, buildMainMenu));               // 1
+    list.push_back(built(kCategoryScreenName, buildCategoryScreen));   // 2
+    list.push_back(built(kLevelScreenName, buildLevelSelection));      // 3
+    addLevels(list, mainLevelsOf(0));                                  // 4 .. 7: won at i, i - 2 unlocked
+
+    list.push_back(built("MissionFifthSelection", buildMissionFifthSelection));  // 8
+    addUnbuilt(list, {"Enemies1", "Enemies2", "Enemies3", "Enemies4"});          // 9 .. 12
+    list.push_back(built("MissionTwoSelection", buildMissionTwoSelection));      // 13
+    addUnbuilt(list, {"Truck1", "Truck2", "Truck3", "Truck4"});                  // 14 .. 17
+    list.push_back(built("MissionThreeSelection", buildMissionThreeSelection));  // 18
+    addUnbuilt(list, {"Heli1", "Heli2", "Heli3", "Heli4"});                      // 19 .. 22
+    list.push_back(built("MissionFourSelection", buildMissionFourSelection));    // 23
+    addUnbuilt(list, {"jet1", "jet2", "jet3", "jet4"});                          // 24 .. 27
+
+    list.push_back(hop(kPickerHopName, kCategoryScreen));                           // 28
+    list.push_back(built("HorseSelection", buildVehiclePicker));                    // 29
+    list.push_back(built("HorselevelSelection", buildHorselevelSelection));         // 30
+    addUnbuilt(list, {"Horse1", "Horse2", "Horse3", "level2"});                     // 31 .. 34
+    list.push_back(built("SelectCar", buildModelPicker));                           // 35
+    list.push_back(built("CarSceneSelection", buildCarSceneSelection));             // 36
+    addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                           // 37 .. 40
+    addUnbuilt(list, {"Dog Run1", "Dog Run2", "Dog Run3", "Dog Run4", "NativeBannerAdScene"});  // 41 .. 45
+
+    addLevels(list, mainLevelsOf(2));  // 46 .. 49
+    addLevels(list, mainLevelsOf(3));  // 50 .. 53: the last level of the build opens the next category
+    return list;
+}
+
+}  // namespace steelshift::content
