@@ -8,6 +8,7 @@
 
 #include "platform/crypto/config_cipher.hpp"
 #include "platform/files/files.hpp"
+#include "platform/services/services.hpp"
 
 namespace steelshift::testing {
 
@@ -136,15 +137,7 @@ void AdsGame::addHost() {
 }
 
 bool AdsGame::pump(const std::function<bool()>& done, std::chrono::milliseconds wall) {
-    const auto deadline = std::chrono::steady_clock::now() + wall;
-    game.runUntil(
-        [&] {
-            if (done() || std::chrono::steady_clock::now() > deadline) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return false;
-        },
-        1e9);
-    return done();
+    return game.pump(done, wall);
 }
 
 bool AdsGame::pumpUntilInitialised(std::chrono::milliseconds wall) {
@@ -156,6 +149,22 @@ std::string AdsGame::everythingShown() {
     for (const auto& line : game.logLines()) out += line + "\n";
     for (const auto& event : game.engine().trace().events()) out += event.json() + "\n";
     return out;
+}
+
+std::unique_ptr<Engine> shippedGame(const std::filesystem::path& assets, const TempDir& folder,
+                                    std::vector<SceneEntry> scenes) {
+    EngineConfig config;
+    config.settings.loadFile(assets / "settings.ini");
+    config.paths.assets = assets;
+    config.paths.data = folder.path() / "data";
+    config.paths.temp = folder.path() / "temp";
+    config.scenes = std::move(scenes);
+    auto engine = std::make_unique<Engine>(std::move(config));
+    engine->log().setConsoleLevel(LogLevel::Error);
+    engine->trace().setRecording(true);
+    installPlatformServices(*engine);
+    engine->scenes().load(0);
+    return engine;
 }
 
 }  // namespace steelshift::testing

@@ -4,7 +4,9 @@
 // the enciphered local file into the test's asset folder.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,5 +66,11 @@ public:
     TestGame game;
     Net& net;
 };
+
+/// The game as a player's device starts it: the shipped settings file and asset folder (`assets`), the data
+/// folder inside `folder`, the whole platform, the trace recorded, `scenes` as the build list and scene 0
+/// asked for (it loads in the first frame).
+std::unique_ptr<Engine> shippedGame(const std::filesystem::path& assets, const TempDir& folder,
+                                    std::vector<SceneEntry> scenes);
 
 }  // namespace steelshift::testing

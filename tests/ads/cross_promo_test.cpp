@@ -73,17 +73,9 @@ struct IconScene {
         });
     }
 
-    // Frames with a little sleep between them: the server answers on the wall clock.
+    // The server answers on the wall clock.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds wall = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + wall;
-        game.runUntil(
-            [&] {
-                if (done() || std::chrono::steady_clock::now() > deadline) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            1e9);
-        return done();
+        return game.pump(done, wall);
     }
     bool cached() {
         return pump([] { return Icon::checkall; });

@@ -9,16 +9,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "ad_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads/cross_promo.hpp"
 #include "ads/game_start_script.hpp"
+#include "ads_fixture.hpp"
 #include "platform/files/files.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/services/services.hpp"
 #include "shell/startup.hpp"
 #include "support/temp_dir.hpp"
 
@@ -91,26 +90,13 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     icons.serve("/moreadicons/" + app + ".2.png", 200, png(60));
 
     testing::TempDir folder;
-    EngineConfig config;
-    config.settings = shipped;
-    config.paths.assets = kAssets;
-    config.paths.data = folder.path() / "data";
-    config.paths.temp = folder.path() / "temp";
-    config.scenes = startupScenes();
-    Engine engine(std::move(config));
-    engine.log().setConsoleLevel(LogLevel::Error);
-    engine.trace().setRecording(true);
-    installPlatformServices(engine);
-    engine.scenes().load(0);
+    const std::unique_ptr<Engine> game = testing::shippedGame(kAssets, folder, startupScenes());
+    Engine& engine = *game;
 
     // Real time passes for the web requests; the frames stay 60 Hz of game time.
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine.tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testing::pumpFrames(engine, done,
+                                   std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
     };
 
     ASSERT_TRUE(runUntil([] { return BrevanoAds::brevanoAdsSdk_initialized; }, 8.0));

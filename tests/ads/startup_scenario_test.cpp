@@ -52,12 +52,8 @@ struct StartupScene {
     }
 
     bool runUntilInitialised() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (!BrevanoAds::brevanoAdsSdk_initialized && std::chrono::steady_clock::now() < deadline) {
-            engine->tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return BrevanoAds::brevanoAdsSdk_initialized;
+        return testing::pumpFrames(
+            *engine, [] { return BrevanoAds::brevanoAdsSdk_initialized; }, std::chrono::seconds(8));
     }
     std::string everythingShown() const {
         std::string out = shown;

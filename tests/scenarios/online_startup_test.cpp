@@ -6,14 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "ad_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
+#include "ads_fixture.hpp"
 #include "content/build_list.hpp"
 #include "platform/files/files.hpp"
-#include "platform/services/services.hpp"
 #include "support/temp_dir.hpp"
 
 namespace steelshift {
@@ -42,26 +41,13 @@ TEST(OnlineStartUp, TheRealStartUpSceneShowsTheBigBannerForTheConfiguredWaitThen
     server.serve(remote.substr(std::string("http://127.0.0.1:8765").size()), 200, document.value());
 
     testing::TempDir folder;
-    EngineConfig config;
-    config.settings = shipped;
-    config.paths.assets = kAssets;
-    config.paths.data = folder.path() / "data";
-    config.paths.temp = folder.path() / "temp";
-    config.scenes = content::gameScenes();
-    Engine engine(std::move(config));
-    engine.log().setConsoleLevel(LogLevel::Error);
-    engine.trace().setRecording(true);
-    installPlatformServices(engine);
-    engine.scenes().load(0);
+    const std::unique_ptr<Engine> game = testing::shippedGame(kAssets, folder, content::gameScenes());
+    Engine& engine = *game;
 
     // Web requests need real time; the frames stay 60 Hz of game time.
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine.tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testing::pumpFrames(engine, done,
+                                   std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
     };
 
     ASSERT_TRUE(runUntil([] { return PuxAdSdk::BrevanoAds::brevanoAdsSdk_initialized; }, 8.0));

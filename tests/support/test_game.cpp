@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "platform/services/services.hpp"
 
@@ -22,6 +23,15 @@ EngineConfig makeConfig(const TempDir& folder, std::vector<SceneEntry> scenes, S
 }
 
 }  // namespace
+
+bool pumpFrames(Engine& engine, const std::function<bool()>& done, std::chrono::milliseconds wall) {
+    const auto deadline = std::chrono::steady_clock::now() + wall;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        engine.tick(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
 
 TestGame::TestGame(std::vector<SceneEntry> scenes, Settings settings, Platform platform)
     : engine_(std::make_unique<Engine>(makeConfig(folder_, std::move(scenes), std::move(settings)))) {

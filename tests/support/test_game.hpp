@@ -3,6 +3,7 @@
 // and helpers to build small scenes, step frames or seconds, press keys and
 // tilt the device. Every test makes its own; nothing is shared.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@
 #include "support/temp_dir.hpp"
 
 namespace steelshift::testing {
+
+/// 60 Hz frames of `engine` until `done()` holds or `wall` of wall-clock time passes, sleeping a little
+/// between frames: what a test needs while a server on 127.0.0.1 answers on the wall clock. Returns `done()`.
+bool pumpFrames(Engine& engine, const std::function<bool()>& done, std::chrono::milliseconds wall);
 
 /// Which services a TestGame installs: the whole headless platform, or none (tests of the bare core, and of
 /// what a component does when its service is missing).
@@ -48,6 +53,11 @@ public:
     void runFor(double seconds, double frameSeconds = 1.0 / 60.0);
     /// Frames until `done()` holds or `maxSeconds` of real time pass; returns whether it held.
     bool runUntil(const std::function<bool()>& done, double maxSeconds, double frameSeconds = 1.0 / 60.0);
+
+    /// pumpFrames on this game's engine.
+    bool pump(const std::function<bool()>& done, std::chrono::milliseconds wall = std::chrono::seconds(8)) {
+        return pumpFrames(*engine_, done, wall);
+    }
 
     /// Presses a key for one frame and releases it in the next.
     void tapKey(Key key);
