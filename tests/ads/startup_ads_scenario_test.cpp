@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/http_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads/cross_promo.hpp"
@@ -19,7 +18,9 @@
 #include "platform/files/files.hpp"
 #include "platform/render/renderer.hpp"
 #include "shell/startup.hpp"
+#include "support/http_server.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_query.hpp"
 
 namespace steelshift {
 namespace {
@@ -57,12 +58,6 @@ std::vector<SceneEntry> startupScenes() {
          }},
         {"MainMenu", [](World& w) { w.object("MainMenu"); }},
     };
-}
-
-std::vector<std::string> adOps(Engine& engine) {
-    std::vector<std::string> out;
-    for (const auto& e : engine.trace().events("ad")) out.push_back(*e.text("op") + " " + *e.text("unit"));
-    return out;
 }
 
 bool has(const std::vector<std::string>& ops, const std::string& op) {
@@ -105,12 +100,12 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     ASSERT_FALSE(big.empty());
     ASSERT_TRUE(runUntil(
         [&] {
-            const auto ops = adOps(engine);
+            const auto ops = testing::adCalls(engine.trace());
             return has(ops, "banner_loaded " + big) &&
                    has(ops, "interstitial_loaded " + AdIDs::_interstitialOnExit);
         },
         8.0));
-    const auto ops = adOps(engine);
+    const auto ops = testing::adCalls(engine.trace());
     EXPECT_TRUE(has(ops, "init " + AdIDs::_bannerAdUnitId));
     EXPECT_TRUE(has(ops, "initialized " + AdIDs::_bannerAdUnitId));
     EXPECT_TRUE(has(ops, "request_banner " + big));
@@ -131,7 +126,7 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
 
     // The big banner stays for the configured wait, then the banner takes over and the menu loads.
     ASSERT_TRUE(runUntil([&] { return engine.scenes().activeName() == "MainMenu"; }, 10.0));
-    const auto after = adOps(engine);
+    const auto after = testing::adCalls(engine.trace());
     EXPECT_TRUE(has(after, "hide_banner " + big));
     EXPECT_TRUE(has(after, "request_banner " + AdIDs::_bannerAdUnitId));
 }

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <regex>
 
-#include "support/http_server.hpp"
 #include "ads/cross_promo.hpp"
 #include "ads_fixture.hpp"
 #include "platform/files/files.hpp"
 #include "platform/store/store_service.hpp"
 #include "platform/xml/xml_document.hpp"
+#include "support/http_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace steelshift {

@@ -7,13 +7,14 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/http_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads_fixture.hpp"
 #include "content/build_list.hpp"
 #include "platform/files/files.hpp"
+#include "support/http_server.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_query.hpp"
 
 namespace steelshift {
 namespace {
@@ -25,9 +26,7 @@ const fs::path kAssets = STEELSHIFT_ASSETS_DIR;
 const fs::path kContent = STEELSHIFT_AD_CONTENT_DIR;
 
 bool traced(Engine& engine, std::string_view op, std::string_view unit) {
-    for (const auto& e : engine.trace().events("ad"))
-        if (e.text("op") == op && e.text("unit") == unit) return true;
-    return false;
+    return testing::countAdCalls(engine.trace(), op, unit) > 0;
 }
 
 TEST(OnlineStartUp, TheRealStartUpSceneShowsTheBigBannerForTheConfiguredWaitThenTheMenu) {

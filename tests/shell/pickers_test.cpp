@@ -19,6 +19,7 @@
 #include "shell/progress_rules.hpp"
 #include "shell/selection.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
 
 namespace steelshift {
 namespace {
@@ -184,7 +185,8 @@ TEST(SelectCar, OfflineOnlyTheNoInternetPanelShowsAndNothingUnlocks) {
     EXPECT_TRUE(g.on("d2buy"));
     EXPECT_FALSE(g.on("d2slelect"));
     EXPECT_EQ(g.game.store().GetInt(progress::kBuyDog2), 0);
-    for (const TraceEvent& e : g.game.traced("ad")) EXPECT_NE(e.text("unit"), std::string("video"));
+    for (const std::string& call : testing::adCalls(g.game.trace()))
+        EXPECT_FALSE(call.ends_with(" video")) << call;
     g.picker->InternetDiaHide();
     EXPECT_FALSE(g.on("internetDia"));
 }
@@ -200,11 +202,7 @@ TEST(SelectCar, AskingForTheVideoUnlocksTheModelAndTheNextVisitShowsItsSelectBut
     EXPECT_FALSE(g.on("d3buy"));
     EXPECT_FALSE(g.on("internetDia"));
     EXPECT_EQ(g.game.world().find("Coins")->getComponent<Text>()->text, "500");
-    int videoCalls = 0;
-    for (const TraceEvent& e : g.game.traced("ad"))
-        if (e.text("unit") == std::string("video") && e.text("op") == std::string("request_video"))
-            ++videoCalls;
-    EXPECT_EQ(videoCalls, 1);
+    EXPECT_EQ(testing::countAdCalls(g.game.trace(), "request_video", "video"), 1);
 }
 
 TEST(SelectCar, StartShowsTheSelectButtonsOfModelsUnlockedBefore) {

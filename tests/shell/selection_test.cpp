@@ -16,11 +16,13 @@
 #include "platform/ui/ui.hpp"
 #include "shell/healthbar.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
 #include "support/ui_driver.hpp"
 
 namespace steelshift {
 namespace {
 
+using testing::countAdCalls;
 using testing::TestGame;
 
 // Placement ids of our own, so the ad calls can be told apart in the trace.
@@ -46,13 +48,6 @@ int soundsOn(TestGame& game, std::string_view object) {
 // find() sees active objects only, so an object it finds is on.
 bool isOn(TestGame& game, std::string_view object) {
     return game.world().find(object) != nullptr;
-}
-
-int adCalls(TestGame& game, std::string_view op, std::string_view unit) {
-    int n = 0;
-    for (const TraceEvent& e : game.traced("ad"))
-        if (e.text("op") == std::string(op) && e.text("unit") == std::string(unit)) ++n;
-    return n;
 }
 
 // A canvas, and helpers that put buttons (with a lock overlay as first child) and panels on it.
@@ -190,7 +185,8 @@ TEST(CategoryScreen, EachCategoryButtonOpensTheLevelScreenWithItsCategorysUnlock
         EXPECT_EQ(MissionOneSelection::SelectedPlayer, c.category);
         EXPECT_EQ(levelScreen(game).levelOpen, c.levelOpen);
         EXPECT_EQ(game.store().GetInt(c.key), c.levelOpen);
-        EXPECT_EQ(adCalls(game, "request_interstitial", "selection"), 1);  // the selection interstitial
+        EXPECT_EQ(countAdCalls(game.trace(), "request_interstitial", "selection"),
+                  1);  // the selection interstitial
     }
 }
 
@@ -275,9 +271,9 @@ TEST(LevelScreen, ALevelButtonShowsTheInterstitialAndLoadsTheLevelAtOnce) {
     testing::tap(game, "Level2");
     EXPECT_EQ(soundsOn(game, "LevelScreen"), 1);
     EXPECT_EQ(LevelSelection::levelLoaded, "L2");
-    EXPECT_EQ(adCalls(game, "request_interstitial", "gpend"), 1);
-    EXPECT_EQ(adCalls(game, "hide_banner", "banner2"), 1);
-    EXPECT_EQ(adCalls(game, "show_banner", "big"), 0);
+    EXPECT_EQ(countAdCalls(game.trace(), "request_interstitial", "gpend"), 1);
+    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "banner2"), 1);
+    EXPECT_EQ(countAdCalls(game.trace(), "show_banner", "big"), 0);
     EXPECT_TRUE(isOn(game, "loading"));
     EXPECT_FALSE(levelScreen(game).bg->activeSelf());
     EXPECT_FALSE(levelScreen(game).scroll->activeSelf());
@@ -291,18 +287,18 @@ TEST(LevelScreen, WithTheDelaySwitchTheLoadingPanelAndBigBannerStayTenSecondsBef
     TestGame& game = *g.game;
     testing::tap(game, "Level3");
     EXPECT_TRUE(isOn(game, "loading"));
-    EXPECT_EQ(adCalls(game, "hide_banner", "banner"), 1);
-    EXPECT_EQ(adCalls(game, "show_banner", "big"), 1);
-    EXPECT_EQ(adCalls(game, "hide_banner", "banner2"), 0);
+    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "banner"), 1);
+    EXPECT_EQ(countAdCalls(game.trace(), "show_banner", "big"), 1);
+    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "banner2"), 0);
 
     game.runFrames(9 * 10, 0.1);  // 9 s more
     EXPECT_EQ(game.scenes().activeName(), "LevelSelection");
-    EXPECT_EQ(adCalls(game, "hide_banner", "big"), 0);
+    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "big"), 0);
     game.runFrames(12, 0.1);
     EXPECT_EQ(game.scenes().activeName(), "L3");
-    EXPECT_EQ(adCalls(game, "hide_banner", "banner2"), 1);
-    EXPECT_EQ(adCalls(game, "hide_banner", "big"), 1);
-    EXPECT_EQ(adCalls(game, "show_banner", "banner"), 1);
+    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "banner2"), 1);
+    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "big"), 1);
+    EXPECT_EQ(countAdCalls(game.trace(), "show_banner", "banner"), 1);
 }
 
 TEST(LevelScreen, LockedLevelButtonsStayNonClickable) {

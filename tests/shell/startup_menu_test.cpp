@@ -20,6 +20,7 @@
 #include "shell/startup.hpp"
 #include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
 #include "support/ui_driver.hpp"
 
 namespace steelshift {
@@ -33,13 +34,6 @@ std::vector<std::string> urlsOpened(testing::TestGame& game) {
     std::vector<std::string> out;
     for (const auto& e : game.traced("url")) out.push_back(e.text("address").value_or(""));
     return out;
-}
-
-int adCalls(testing::TestGame& game, std::string_view op, std::string_view unit) {
-    int n = 0;
-    for (const auto& e : game.traced("ad"))
-        if (e.text("op") == op && e.text("unit") == unit) ++n;
-    return n;
 }
 
 // --- the start-up scene ---------------------------------------------------------------------------------
@@ -310,8 +304,8 @@ TEST_F(MenuTest, EnteringTheMenuShowsItsAdsAndResetsRemoveAds) {
     EXPECT_EQ(MainMenu::BundleIdentifier, "com.pux.robotcar");
     EXPECT_FALSE(s.menu->showAd);
     EXPECT_FALSE(s.menu->Exitadd);
-    EXPECT_EQ(adCalls(game, "request_banner", "banner-1"), 1);
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-selection"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_banner", "banner-1"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-selection"), 1);
 }
 
 TEST_F(MenuTest, RemoveAdsIsZeroAfterEveryVisitWhateverWasStored) {
@@ -328,7 +322,7 @@ TEST_F(MenuTest, PlayShowsTheDialForASecondThenLoadsTheCategoryScreen) {
     EXPECT_TRUE(shown("Loading"));
     EXPECT_TRUE(shown("Circlebar"));
     EXPECT_TRUE(s.dialFiller->enabled());
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-gp-end"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-gp-end"), 1);
     EXPECT_EQ(clicks(), 1);
 
     game.runFor(0.5);
@@ -343,13 +337,13 @@ TEST_F(MenuTest, BackTwiceRequestsTheExitInterstitialTwiceAndKeepsTheExitPanel) 
     enterMenu();
     game.tapKey(Key::Escape);
     game.tapKey(Key::Escape);
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-exit"), 2);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-exit"), 2);
     EXPECT_TRUE(game.logged("exit ad id:inter-exit"));
     EXPECT_TRUE(shown("ExitDialog"));
     for (const char* hidden : {"Play", "MoreApps", "FeedBack", "Exit"}) EXPECT_FALSE(shown(hidden)) << hidden;
     // Back leaves the privacy, share and video buttons and the banner alone; only the exit button swaps them.
     for (const char* kept : {"PrivacyPolicy", "Share", "Video"}) EXPECT_TRUE(shown(kept)) << kept;
-    EXPECT_EQ(adCalls(game, "show_banner", "big-banner"), 0);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "show_banner", "big-banner"), 0);
     EXPECT_TRUE(MainMenu::ads);
     EXPECT_EQ(clicks(), 2);
 }
@@ -360,15 +354,15 @@ TEST_F(MenuTest, TheExitButtonAndNoBringEveryButtonBack) {
     EXPECT_TRUE(shown("ExitDialog"));
     for (const auto& b : menuButtons()) EXPECT_FALSE(shown(b.name)) << b.name;
     EXPECT_FALSE(shown("MiniAdIcon"));
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-exit"), 1);
-    EXPECT_EQ(adCalls(game, "hide_banner", "banner-1"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-exit"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "hide_banner", "banner-1"), 1);
 
     testing::tap(game, "No");
     EXPECT_FALSE(shown("ExitDialog"));
     for (const auto& b : menuButtons()) EXPECT_TRUE(shown(b.name)) << b.name;
     EXPECT_TRUE(shown("MiniAdIcon"));
     EXPECT_TRUE(game.logged("quit"));
-    EXPECT_EQ(adCalls(game, "hide_banner", "big-banner"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "hide_banner", "big-banner"), 1);
     EXPECT_EQ(clicks(), 2);
     EXPECT_FALSE(game.engine().quitRequested());
 
@@ -449,8 +443,8 @@ TEST_F(MenuTest, TheRateUsPanelCloses) {
 TEST_F(MenuTest, TheVideoButtonShowsTheRewardedVideoAndPreloadsTheNext) {
     enterMenu();
     testing::tap(game, "Video");
-    EXPECT_EQ(adCalls(game, "show_video", "video-reward"), 1);
-    EXPECT_EQ(adCalls(game, "request_video", "video-reward"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "show_video", "video-reward"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_video", "video-reward"), 1);
 }
 
 // --- the rate-us dialog

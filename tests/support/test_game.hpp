@@ -39,6 +39,7 @@ public:
     Input& input() { return engine_->input(); }
     Time& time() { return engine_->time(); }
     Trace& trace() { return engine_->trace(); }
+    const Trace& trace() const { return engine_->trace(); }
     /// The progress store: the real SQLite store in this test's data folder.
     ProgressStore& store() { return engine_->service<StoreService>().store(); }
     SceneManager& scenes() { return engine_->scenes(); }
