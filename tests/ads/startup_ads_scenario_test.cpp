@@ -84,14 +84,12 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     icons.serve("/moreadicons/" + app + ".1.png", 200, png(120));
     icons.serve("/moreadicons/" + app + ".2.png", 200, png(60));
 
-    testing::TempDir folder;
-    const std::unique_ptr<Engine> game = testing::shippedGame(kAssets, folder, startupScenes());
-    Engine& engine = *game;
+    testing::TestGame game(testing::Shipped{kAssets}, startupScenes());
+    Engine& engine = game.engine();
 
     // Real time passes for the web requests; the frames stay 60 Hz of game time.
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        return testing::pumpFrames(engine, done,
-                                   std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+        return game.pump(done, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
     };
 
     ASSERT_TRUE(runUntil([] { return BrevanoAds::brevanoAdsSdk_initialized; }, 8.0));
@@ -120,7 +118,7 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     ASSERT_TRUE(runUntil([&] { return icon->getComponent<SpriteRenderer>()->isActiveAndEnabled(); }, 8.0));
     EXPECT_TRUE(MiniADdIcon_script::miconok && MiniADdIcon_script::icon1ok && MiniADdIcon_script::icon2ok);
     for (const char* suffix : {".png", ".1.png", ".2.png"})
-        EXPECT_TRUE(fs::exists(folder.path() / "data" / (app + suffix))) << suffix;
+        EXPECT_TRUE(fs::exists(game.folder().path() / "data" / (app + suffix))) << suffix;
     EXPECT_NE(icon->getComponent<SpriteRenderer>()->sprite(), nullptr);
     EXPECT_EQ(MiniADdIcon_script::miniicon_url, "market://details?id=" + app);
 

@@ -39,14 +39,12 @@ TEST(OnlineStartUp, TheRealStartUpSceneShowsTheBigBannerForTheConfiguredWaitThen
     ASSERT_TRUE(document.ok());
     server.serve(remote.substr(std::string("http://127.0.0.1:8765").size()), 200, document.value());
 
-    testing::TempDir folder;
-    const std::unique_ptr<Engine> game = testing::shippedGame(kAssets, folder, content::gameScenes());
-    Engine& engine = *game;
+    testing::TestGame game(testing::Shipped{kAssets}, content::gameScenes());
+    Engine& engine = game.engine();
 
     // Web requests need real time; the frames stay 60 Hz of game time.
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        return testing::pumpFrames(engine, done,
-                                   std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+        return game.pump(done, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
     };
 
     ASSERT_TRUE(runUntil([] { return PuxAdSdk::BrevanoAds::brevanoAdsSdk_initialized; }, 8.0));
