@@ -25,8 +25,8 @@ std::optional<float> parseSeconds(const std::optional<std::string>& text) {
     return value;
 }
 
-// The start-up scene's hard time-outs: once `elapsed` (the behaviour's own `time` field, counted here) is past
-// `limit` seconds in scene 0, every sequence of `self` stops and the next scene loads.
+// The start-up scene's hard time-outs: once `elapsed` (the behaviour's own `time` field, counted here) is
+// past `limit` seconds in scene 0, every sequence of `self` stops and the next scene loads.
 void handOverAfter(Behaviour& self, float& elapsed, float limit) {
     SceneManager& scenes = self.scenes();
     if (elapsed > limit && scenes.activeIndex() == 0) {
