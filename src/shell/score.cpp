@@ -5,7 +5,8 @@
 
 #include "platform/store/store_service.hpp"
 #include "platform/ui/graphics.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/selection.hpp"
 #include "shell/shared_statics.hpp"
 
