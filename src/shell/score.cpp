@@ -85,6 +85,12 @@ void CoinsUpdate::update() {
     show(highscoretxt2, std::to_string(difference));
 }
 
+// --- CoinsLabel ----------------------------------------------------------------------
+
+void CoinsLabel::onEnable() {
+    show(label, prefix + std::to_string(store().GetInt(progress::kTotalCoins, CoinsUpdate::Totallcoins)));
+}
+
 // --- GameController ------------------------------------------------------------------
 
 void GameController::start() {
