@@ -128,7 +128,7 @@ void buildDialogs(LevelFrame& f, Canvas& hud, GameDialogs& d) {
     f.timesUp = d.timesup = late;
 
     GameObject& over = dialogPanel(hud, "gameover", "gameover", "Game Over", kLossRed);
-    line(over, "gameover_Reason", 40, "The cargo arrived before the job was finished.");
+    line(over, "gameover_Reason", 40, "The mission ended before its goal was met.");
     coinsLine(over, -20);
     buttonRow(over, leaveButtons(d));
     f.gameOver = d.gameover = over;

@@ -10,10 +10,10 @@
 #include "platform/ui/graphics.hpp"
 #include "platform/vehicles/vehicle_camera.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "progress/progress_keys.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/mission_roles.hpp"
 #include "shell/mission_start.hpp"
-#include "progress/progress_keys.hpp"
 #include "shell/progress_rules.hpp"
 #include "shell/score.hpp"
 #include "shell/selection.hpp"
@@ -263,6 +263,8 @@ void GameDialogs::Btn_Main() {
     playButtonSound(*this, buttonSound);
     MoPubAds::initBanner(engine(), MoPubAds::_bannerAdUnitId, AdPosition::TopLeft);
     log().debug("HBB BM");
+    // The dialogs froze game time; the menu's own waits run on it, so it must run again there.
+    time().setScale(1);
     scenes().load(1);
 }
 

@@ -10,9 +10,9 @@
 #include "platform/store/store_service.hpp"
 #include "platform/ui/graphics.hpp"
 #include "platform/vehicles/vehicle_camera.hpp"
+#include "progress/progress_keys.hpp"
 #include "shell/game_dialogs.hpp"
 #include "shell/mission_roles.hpp"
-#include "progress/progress_keys.hpp"
 #include "shell/progress_rules.hpp"
 #include "shell/score.hpp"
 #include "shell/selection.hpp"
@@ -293,6 +293,8 @@ void TimeController::Dia_Paused() {
 
 void TimeController::Btn_Main() {
     MoPubAds::showBanner(engine());
+    // Its pause froze game time; the start-up scene's waits run on it.
+    time().setScale(1);
     scenes().load(0);
 }
 

@@ -120,6 +120,46 @@ TEST(LevelFrame, FreePlayPauseResumeSuccessAndNext) {
     EXPECT_EQ(m.dialogs(), (Strings{"paused open", "paused close", "success open", "success close"}));
 }
 
+// The same road, left by Restart or by Main instead of Next.
+TEST(LevelFrame, PauseResumeSuccessThenRestartOrMain) {
+    struct Case {
+        const char* button;
+        int scene;
+        const char* log;
+        const char* bannerOp;  // what the button asks of the banners (Main's request was made by the menu
+                               // long before: a banner is requested once per process)
+    };
+    for (Case c : {Case{"Btn_Restart", 4, "HBB BR", "hide_banner"}, Case{"Btn_Main", 1, "HBB BM", nullptr}}) {
+        Mission m;
+        m.toLevel(1);
+        m.play();
+        tap(m.game, "btn_Paused");
+        ASSERT_EQ(m.game.time().scale(), 0.0f);
+        tap(m.game, "Btn_Resume");
+        ASSERT_EQ(m.game.time().scale(), 1.0f);
+        ASSERT_TRUE(m.on("GameControls"));
+        tap(m.game, "Dia_Success");
+        m.game.runFrames(1);
+        ASSERT_TRUE(m.on("success"));
+        EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2);
+        const int banners = c.bannerOp ? m.ads(c.bannerOp) : 0;
+        tap(m.game, c.button);
+        m.game.runFrames(3);
+        EXPECT_EQ(m.game.scenes().activeIndex(), c.scene) << c.button;
+        EXPECT_EQ(m.game.time().scale(), 1.0f) << c.button;
+        EXPECT_TRUE(m.game.logged(c.log)) << c.button;
+        if (c.bannerOp) {
+            EXPECT_GT(m.ads(c.bannerOp), banners) << c.button;
+        }
+        EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2) << c.button;  // kept
+        if (c.scene != content::kMainMenu) continue;
+        // Game time runs again in the menu: its Play button's one-second wait ends.
+        tap(m.game, "BtnPlay");
+        EXPECT_TRUE(
+            m.game.runUntil([&] { return m.game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
+    }
+}
+
 TEST(LevelFrame, FailureRestartsTheSameLevelAndGameOverLeadsToTheMenu) {
     Mission m;
     m.game.store().SetInt(progress::kMissio1_levelOpen, 2);

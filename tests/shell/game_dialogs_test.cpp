@@ -8,12 +8,15 @@
 
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/ui/ui.hpp"
 #include "platform/vehicles/vehicle_camera.hpp"
+#include "progress/progress_keys.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/mission_fixture.hpp"
+#include "shell/mission_roles.hpp"
 #include "shell/mission_start.hpp"
-#include "progress/progress_keys.hpp"
 #include "shell/progress_rules.hpp"
+#include "shell/score.hpp"
 #include "shell/selection.hpp"
 #include "support/ui_driver.hpp"
 
@@ -337,5 +340,58 @@ TEST(missionfailed, EndingsByBuildIndex) {
     for (int i : {0, 2, 11, 14, 40}) EXPECT_EQ(failureEndingAt(i), FailureEnding::none) << i;
 }
 
+// --- the runner's pause ----------------------------------------------------------------
+
+// Stand-ins for the runner's movers: the pause finds them through their role links, not their class.
+class Mover : public Behaviour {};
+
+TEST(Paused, TheRunnersPauseStopsItsMoversAndScoreButNotTime) {
+    std::vector<SceneEntry> scenes = testing::missionBuildList(2);
+    scenes[4].build = [](World& w) {
+        GameObject& body = w.create("char_shadow");
+        for (MissionRole role :
+             {MissionRole::forwardMover, MissionRole::sidewaysMover, MissionRole::swipeReader})
+            body.addComponent<MissionRoleLink>(role, body.addComponent<Mover>());
+        GameObject& score = w.object("Score").tag(kScoreUpdateTag).get();
+        score.addComponent<CoinsUpdate>();
+        GameObject& panel = w.create("PausePanel");
+        panel.setActive(false);
+        GameObject& controls = w.create("PlayerPanel");
+        Paused& pause = w.create("Pause").addComponent<Paused>();
+        pause.paused = panel;
+        pause.PlayerPanel = controls;
+        pause.Charshadow = body;
+        // The runner's pause button.
+        GameObject& canvas = w.create("Canvas");
+        canvas.addComponent<Canvas>(Vec2{1280, 720});
+        GameObject& b = w.create("Dia_Paused", &canvas.transform());
+        b.addComponent<UiRect>(RectLayout::anchored({0, 0}, {100, 100}, {100, 60}));
+        b.addComponent<Image>();
+        b.addComponent<Button>().onClick.add(pause, &Paused::Dia_Paused);
+        GameObject& restart = w.create("Btn_Restart", &canvas.transform());
+        restart.addComponent<UiRect>(RectLayout::anchored({0, 0}, {300, 100}, {100, 60}));
+        restart.addComponent<Image>();
+        restart.addComponent<Button>().onClick.add(pause, &Paused::Btn_Restart);
+    };
+    TestGame game(scenes);
+    game.scenes().load(4);
+    game.runFrames(3);
+    tap(game, "Dia_Paused");
+    EXPECT_TRUE(isOn(game, "PausePanel"));
+    EXPECT_FALSE(isOn(game, "PlayerPanel"));
+    std::vector<Mover*> movers;
+    game.world().find("char_shadow")->getComponents<Mover>(movers);
+    ASSERT_EQ(movers.size(), 3u);
+    for (Mover* m : movers) EXPECT_FALSE(m->enabled());
+    EXPECT_FALSE(game.world().find("Score")->getComponent<CoinsUpdate>()->enabled());
+    EXPECT_EQ(game.time().scale(), 1.0f);
+    EXPECT_TRUE(game.logged("SBB DP"));
+    EXPECT_EQ(adCalls(game, "show_banner", "big-banner"), 1);
+
+    tap(game, "Btn_Restart");
+    game.runFrames(2);
+    EXPECT_TRUE(game.logged("HBB BR"));
+    EXPECT_EQ(game.traced("scene").back().number("index"), 4);
+}
 }  // namespace
 }  // namespace steelshift

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/graphics.hpp"
+#include "progress/progress_keys.hpp"
 #include "shell/game_dialogs.hpp"
 #include "shell/mission_fixture.hpp"
-#include "progress/progress_keys.hpp"
 #include "shell/progress_rules.hpp"
 #include "shell/score.hpp"
 #include "shell/shared_statics.hpp"
