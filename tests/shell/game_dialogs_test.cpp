@@ -8,6 +8,7 @@
 
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/ui.hpp"
 #include "platform/vehicles/vehicle_camera.hpp"
 #include "progress/progress_keys.hpp"
@@ -393,5 +394,36 @@ TEST(Paused, TheRunnersPauseStopsItsMoversAndScoreButNotTime) {
     EXPECT_TRUE(game.logged("HBB BR"));
     EXPECT_EQ(game.traced("scene").back().number("index"), 4);
 }
+// --- sequences the game never starts, as content would start them ------------------------
+
+TEST(GameDialogs, TimeNormilizationRunsTimeAgainThenBringsTheCameraAndDisplayBack) {
+    testing::MissionSceneOptions cue;
+    cue.extra = [](World& w) {
+        auto& dialogs = *w.find(kMainCameraName)->getComponent<GameDialogs>();
+        GameObject& canvas = *w.find("Gameplay");
+        GameObject& b = w.create("Normalise", &canvas.transform());
+        b.addComponent<UiRect>(RectLayout::anchored({0, 0}, {600, 40}, {90, 50}));
+        b.addComponent<Image>();
+        b.addComponent<Button>().onClick.add(
+            [&dialogs] { dialogs.startSequence("TimeNormilization", dialogs.TimeNormilization(2.0f)); });
+    };
+    TestGame game(testing::missionBuildList(2, cue));
+    enterFreePlay(game, 4);
+    tap(game, "Over");  // the display goes; time runs
+    auto* camera = game.world().find(kMainCameraName)->getComponent<Camera>();
+    camera->setEnabled(false);  // a cut-scene camera took over
+    tap(game, "Normalise");
+    EXPECT_TRUE(game.logged("Corotuine called"));
+    EXPECT_EQ(game.time().scale(), 1.0f);
+    game.runFor(1.8);
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_FALSE(isOn(game, "GameControls"));
+    game.runFor(0.4);
+    EXPECT_TRUE(game.logged("Corotuine Ended"));
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_TRUE(isOn(game, "GameControls"));
+    EXPECT_TRUE(isOn(game, "timebg"));
+}
+
 }  // namespace
 }  // namespace steelshift
