@@ -10,7 +10,7 @@
 #include "shell/game_dialogs.hpp"
 #include "shell/mission_start.hpp"
 #include "shell/score.hpp"
-#include "shell/selection.hpp"
+#include "shell/helpers.hpp"
 
 namespace steelshift::content {
 

@@ -15,7 +15,7 @@
 #include "shell/mission_roles.hpp"
 #include "shell/progress_rules.hpp"
 #include "shell/score.hpp"
-#include "shell/selection.hpp"
+#include "shell/helpers.hpp"
 
 namespace steelshift {
 

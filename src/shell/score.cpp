@@ -7,7 +7,7 @@
 #include "platform/ui/graphics.hpp"
 #include "progress/progress_keys.hpp"
 #include "shell/progress_rules.hpp"
-#include "shell/selection.hpp"
+#include "shell/helpers.hpp"
 #include "shell/shared_statics.hpp"
 
 namespace steelshift {
