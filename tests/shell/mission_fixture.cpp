@@ -21,7 +21,8 @@ namespace steelshift::testing {
 
 namespace {
 
-const AudioClipRef& clip(std::string_view name) {
+// One clip per name for the whole test, so the recorder counts plays by these names.
+AudioClipRef clip(std::string_view name) {
     static std::vector<AudioClipRef> clips;
     for (const auto& c : clips)
         if (c->name() == name) return c;
