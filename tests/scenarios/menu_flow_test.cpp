@@ -111,7 +111,7 @@ TEST(MenuFlow, TapsFromSceneZeroReachTheCategoryAndLevelScreens) {
     EXPECT_EQ(run.game.scenes().activeIndex(), content::kCategoryScreen);
 }
 
-TEST(MenuFlow, ALockedLevelButtonStaysShutAndAnUnbuiltLevelSendsThePlayerBack) {
+TEST(MenuFlow, ALockedLevelButtonStaysShutAndAnOpenOneLoadsItsLevel) {
     OfflineRun run;
     run.game.store().SetInt("Missio1_levelOpen", 2);  // two levels won open
     run.toCategoryScreen();
@@ -129,14 +129,28 @@ TEST(MenuFlow, ALockedLevelButtonStaysShutAndAnUnbuiltLevelSendsThePlayerBack) {
     EXPECT_TRUE(LevelSelection::levelLoaded.empty());
     EXPECT_EQ(run.game.world().find("Loading"), nullptr);  // no loading panel
 
-    // Level 2 is open: it asks for its scene, which is not built yet, so the player lands back here.
+    // Level 2 is open: it loads its scene, the stand-in mission on the level frame.
     EXPECT_TRUE(run.buttonOf("BtnLevel2")->enabled());
     tap(run.game, "BtnLevel2");
     EXPECT_EQ(LevelSelection::levelLoaded, "Mission1_Level2");
     run.game.runFrames(3);
-    EXPECT_TRUE(run.game.logged("scene 'Mission1_Level2' is not built yet"));
-    EXPECT_EQ(run.game.scenes().activeName(), "LevelSelection");
-    EXPECT_TRUE(run.buttonOf("BtnLevel2")->enabled());
+    EXPECT_EQ(run.game.scenes().activeName(), "Mission1_Level2");
+    EXPECT_TRUE(run.game.world().find("DirectionPanal"));
+}
+
+TEST(MenuFlow, AnUnbuiltLevelSendsThePlayerBackToItsScreen) {
+    OfflineRun run;
+    run.game.store().SetInt("MissionOpen", 5);  // the enemies' category won open
+    run.toCategoryScreen();
+    tap(run.game, "BtnCategory5");
+    ASSERT_TRUE(
+        run.game.runUntil([&] { return run.game.scenes().activeName() == "MissionFifthSelection"; }, 3.0));
+    run.game.runFrames(2);
+    tap(run.game, "BtnLevel1");
+    run.game.runFrames(3);
+    EXPECT_TRUE(run.game.logged("scene 'Enemies1' is not built yet"));
+    EXPECT_EQ(run.game.scenes().activeName(), "MissionFifthSelection");
+    EXPECT_TRUE(run.buttonOf("BtnLevel1")->interactable());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,10 +219,21 @@ TEST(LevelScreen, WithTheDelaySwitchTheLoadingPanelAndBigBannerStayTenSecondsBef
     EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "big-banner"), 0);
     game.runFrames(12, 0.1);
     EXPECT_EQ(LevelSelection::levelLoaded, g.level(3));
-    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "banner-2"), 1);
-    EXPECT_EQ(countAdCalls(game.trace(), "hide_banner", "big-banner"), 1);
-    EXPECT_EQ(countAdCalls(game.trace(), "show_banner", "banner-1"), 1);
-    EXPECT_TRUE(game.logged("scene '" + g.level(3) + "' is not built yet"));
+    EXPECT_EQ(game.scenes().activeName(), g.level(3));
+    // The level's own start asks for banners too; what counts here is what the screen asked before it.
+    std::vector<TraceEvent> before;
+    for (const TraceEvent& e : game.trace().events()) {
+        if (e.event == "scene" && e.text("name") == g.level(3)) break;
+        if (e.event == "ad") before.push_back(e);
+    }
+    auto calls = [&](std::string_view op, std::string_view unit) {
+        return std::count_if(before.begin(), before.end(), [&](const TraceEvent& e) {
+            return e.text("op") == op && e.text("unit") == unit;
+        });
+    };
+    EXPECT_EQ(calls("hide_banner", "banner-2"), 1);
+    EXPECT_EQ(calls("hide_banner", "big-banner"), 1);
+    EXPECT_EQ(calls("show_banner", "banner-1"), 1);
 }
 
 TEST(LevelScreen, LockedLevelButtonsStayNonClickable) {
