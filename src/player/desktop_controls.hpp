@@ -37,7 +37,11 @@ private:
 class ButtonKey : public Behaviour {
 public:
     std::string virtualButton;
+    void onEnable() override;
     void update() override;
+
+private:
+    std::int64_t shownFrame_ = -1;
 };
 
 /// Holds the virtual button `virtualButton` while a pointer is down on its object (an EventTrigger is
