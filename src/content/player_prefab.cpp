@@ -89,7 +89,7 @@ void buildRobot(World& w, Transform& parent, PlayerRobot& out) {
         const float x = side == 0 ? -0.6f : 0.6f;
         const std::string arm = side == 0 ? "ArmL" : "ArmR";
         Transform& shoulder = joint(w, body, arm, {x, 1.85f, 0.0f}).transform();
-        Transform& punch = joint(w, shoulder, "Punch", {0.0f, 0.0f, 0.0f}).transform();
+        Transform& punch = joint(w, shoulder, "Elbow", {0.0f, 0.0f, 0.0f}).transform();
         piece(w, punch, arm + "_Upper", PrimitiveMesh::Box, {0.0f, -0.42f, 0.0f}, {0.24f, 0.85f, 0.24f},
               kDarkSteel);
         piece(w, punch, arm + "_Fist", PrimitiveMesh::Box, {0.0f, -0.92f, 0.0f}, {0.3f, 0.3f, 0.3f}, kLight);
@@ -101,7 +101,7 @@ void buildRobot(World& w, Transform& parent, PlayerRobot& out) {
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -0.24f : 0.24f;
         Transform& hip = joint(w, body, side == 0 ? "LegL" : "LegR", {x, 0.9f, 0.0f}).transform();
-        Transform& kick = joint(w, hip, "Kick", {0.0f, 0.0f, 0.0f}).transform();
+        Transform& kick = joint(w, hip, "Knee", {0.0f, 0.0f, 0.0f}).transform();
         piece(w, kick, side == 0 ? "shin_L" : "shin_R", PrimitiveMesh::Box, {0.0f, -0.45f, 0.0f},
               {0.3f, 0.9f, 0.3f}, kSteel);
         piece(w, kick, side == 0 ? "Foot_L" : "Foot_R", PrimitiveMesh::Box, {0.0f, -0.86f, 0.08f},
@@ -114,20 +114,22 @@ void buildCar(World& w, Transform& parent, PlayerRobot& out) {
     GameObject& car = w.object("Car", &parent).at({0.0f, -1.0f, 0.0f}).active(false);
     out.car = car;
     Transform& c = car.transform();
-    piece(w, c, "CarBody", PrimitiveMesh::Box, {0.0f, 0.6f, 0.0f}, {1.8f, 0.55f, 3.8f}, kCarRed);
-    piece(w, c, "Cabin", PrimitiveMesh::Box, {0.0f, 1.1f, -0.25f}, {1.5f, 0.5f, 1.9f}, kGlass);
-    piece(w, c, "Stripe", PrimitiveMesh::Box, {0.0f, 0.885f, 0.9f}, {0.35f, 0.02f, 1.9f}, kEmblem);
-    for (float x : {-0.6f, 0.6f})
-        piece(w, c, x < 0.0f ? "LampL" : "LampR", PrimitiveMesh::Box, {x, 0.65f, 1.91f},
-              {0.35f, 0.15f, 0.04f}, kLamp);
+    // A chunky muscle car, big enough to read from the 20 m the camera keeps behind it.
+    piece(w, c, "CarBody", PrimitiveMesh::Box, {0.0f, 0.75f, 0.0f}, {2.3f, 0.75f, 4.8f}, kCarRed);
+    piece(w, c, "Cabin", PrimitiveMesh::Box, {0.0f, 1.4f, -0.35f}, {1.9f, 0.6f, 2.3f}, kGlass);
+    piece(w, c, "Stripe", PrimitiveMesh::Box, {0.0f, 1.13f, 1.2f}, {0.45f, 0.02f, 2.3f}, kEmblem);
+    piece(w, c, "Spoiler", PrimitiveMesh::Box, {0.0f, 1.35f, -2.3f}, {2.1f, 0.08f, 0.35f}, kDarkSteel);
+    for (float x : {-0.75f, 0.75f})
+        piece(w, c, x < 0.0f ? "LampL" : "LampR", PrimitiveMesh::Box, {x, 0.8f, 2.41f}, {0.45f, 0.18f, 0.04f},
+              kLamp);
     constexpr std::array<std::string_view, 4> kWheels{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (std::size_t i = 0; i < kWheels.size(); ++i) {
-        const float x = i % 2 == 0 ? -0.95f : 0.95f;
-        const float z = i < 2 ? 1.25f : -1.25f;
-        Transform& wheel = joint(w, c, kWheels[i], {x, 0.38f, z}).transform();
-        piece(w, wheel, "Tyre", PrimitiveMesh::Cylinder, {0.0f, 0.0f, 0.0f}, {0.76f, 0.14f, 0.76f}, kTyre,
+        const float x = i % 2 == 0 ? -1.2f : 1.2f;
+        const float z = i < 2 ? 1.6f : -1.6f;
+        Transform& wheel = joint(w, c, kWheels[i], {x, 0.45f, z}).transform();
+        piece(w, wheel, "Tyre", PrimitiveMesh::Cylinder, {0.0f, 0.0f, 0.0f}, {0.9f, 0.16f, 0.9f}, kTyre,
               {0.0f, 0.0f, 90.0f});
-        piece(w, wheel, "Hub", PrimitiveMesh::Box, {0.0f, 0.0f, 0.0f}, {0.3f, 0.3f, 0.3f}, kLight);
+        piece(w, wheel, "Hub", PrimitiveMesh::Box, {0.0f, 0.0f, 0.0f}, {0.34f, 0.34f, 0.34f}, kLight);
     }
 }
 
@@ -203,40 +205,40 @@ AnimatorControllerRef robotActionsController() {
 
         AnimationClip stand("Stand", 1.0f, WrapMode::Loop);
         stand.scale("", 0.0f, standing);
-        for (std::string_view j : {"ArmL/Punch", "ArmR/Punch", "LegL/Kick", "LegR/Kick"})
+        for (std::string_view j : {"ArmL/Elbow", "ArmR/Elbow", "LegL/Knee", "LegR/Knee"})
             swing(stand, j, {0.0f}, 1.0f);
         stand.position("Head", 0.0f, {0.0f, 1.95f, 0.0f});
         c->addState("Stand", std::move(stand));
 
         // Left and right jabs, four in the punch's 2 s.
         AnimationClip punch("Punch", 0.5f, WrapMode::Loop);
-        swing(punch, "ArmR/Punch", {-20.0f, -95.0f, -20.0f, -20.0f, -20.0f}, 0.125f);
-        swing(punch, "ArmL/Punch", {-20.0f, -20.0f, -20.0f, -95.0f, -20.0f}, 0.125f);
+        swing(punch, "ArmR/Elbow", {-20.0f, -95.0f, -20.0f, -20.0f, -20.0f}, 0.125f);
+        swing(punch, "ArmL/Elbow", {-20.0f, -20.0f, -20.0f, -95.0f, -20.0f}, 0.125f);
         c->addState("Punch", std::move(punch));
 
         AnimationClip kick("Kick", 0.6f, WrapMode::ClampForever);
-        swing(kick, "LegR/Kick", {0.0f, -85.0f, -85.0f}, 0.2f);
-        swing(kick, "ArmL/Punch", {0.0f, -40.0f, -40.0f}, 0.2f);
-        swing(kick, "ArmR/Punch", {0.0f, 30.0f, 30.0f}, 0.2f);
+        swing(kick, "LegR/Knee", {0.0f, -85.0f, -85.0f}, 0.2f);
+        swing(kick, "ArmL/Elbow", {0.0f, -40.0f, -40.0f}, 0.2f);
+        swing(kick, "ArmR/Elbow", {0.0f, 30.0f, 30.0f}, 0.2f);
         c->addState("Kick", std::move(kick));
 
         // Robot to car: arms fold forward, the head sinks in, the body squats into a long low slab by 4.5 s.
         AnimationClip fold("Fold", 4.5f, WrapMode::ClampForever);
         fold.scale("", 0.0f, standing).scale("", 1.0f, standing).scale("", 4.5f, folded);
-        swing(fold, "ArmL/Punch", {0.0f, 0.0f, -90.0f}, 1.5f);
-        swing(fold, "ArmR/Punch", {0.0f, 0.0f, -90.0f}, 1.5f);
-        swing(fold, "LegL/Kick", {0.0f, 0.0f, 60.0f}, 1.5f);
-        swing(fold, "LegR/Kick", {0.0f, 0.0f, 60.0f}, 1.5f);
+        swing(fold, "ArmL/Elbow", {0.0f, 0.0f, -90.0f}, 1.5f);
+        swing(fold, "ArmR/Elbow", {0.0f, 0.0f, -90.0f}, 1.5f);
+        swing(fold, "LegL/Knee", {0.0f, 0.0f, 60.0f}, 1.5f);
+        swing(fold, "LegR/Knee", {0.0f, 0.0f, 60.0f}, 1.5f);
         fold.position("Head", 0.0f, {0.0f, 1.95f, 0.0f}).position("Head", 3.0f, {0.0f, 1.45f, 0.2f});
         c->addState("Fold", std::move(fold));
 
         // Car to robot: the same in reverse, over the 4 s the robot is shown before the change ends.
         AnimationClip unfold("Unfold", 4.0f, WrapMode::ClampForever);
         unfold.scale("", 0.0f, folded).scale("", 3.0f, standing);
-        swing(unfold, "ArmL/Punch", {-90.0f, -90.0f, 0.0f}, 1.5f);
-        swing(unfold, "ArmR/Punch", {-90.0f, -90.0f, 0.0f}, 1.5f);
-        swing(unfold, "LegL/Kick", {60.0f, 0.0f}, 2.5f);
-        swing(unfold, "LegR/Kick", {60.0f, 0.0f}, 2.5f);
+        swing(unfold, "ArmL/Elbow", {-90.0f, -90.0f, 0.0f}, 1.5f);
+        swing(unfold, "ArmR/Elbow", {-90.0f, -90.0f, 0.0f}, 1.5f);
+        swing(unfold, "LegL/Knee", {60.0f, 0.0f}, 2.5f);
+        swing(unfold, "LegR/Knee", {60.0f, 0.0f}, 2.5f);
         unfold.position("Head", 0.0f, {0.0f, 1.45f, 0.2f}).position("Head", 3.0f, {0.0f, 1.95f, 0.0f});
         c->addState("Unfold", std::move(unfold));
 

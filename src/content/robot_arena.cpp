@@ -15,8 +15,8 @@ namespace steelshift::content {
 namespace {
 
 constexpr float kHalfSize = 80.0f;  // the yard is 160 m square
-constexpr float kSpacing = 9.0f;    // crate grid: 6 m lanes between the biggest crates
-constexpr float kClearing = 12.0f;  // nothing stands this close to the start
+constexpr float kSpacing = 8.0f;    // crate grid: 5 m lanes between the biggest crates
+constexpr float kClearing = 12.0f;  // two wide avenues cross at the start: nothing stands this close to them
 
 constexpr std::array<Vec4, 3> kCrateColours{{
     {0.62f, 0.45f, 0.26f, 1.0f},  // wooden crate
@@ -55,13 +55,13 @@ RobotArena buildArena(World& w) {
     block(w, "WallEast", {kHalfSize, 2.0f, 0.0f}, {1.0f, 4.0f, 2.0f * kHalfSize}, wallColour);
     block(w, "WallWest", {-kHalfSize, 2.0f, 0.0f}, {1.0f, 4.0f, 2.0f * kHalfSize}, wallColour);
 
-    // A grid of crates around the clearing at the start, in rows from the south-west corner.
+    // A grid of crates in the four quarters between the avenues, in rows from the south-west corner.
     const float first = -kHalfSize + kSpacing;
     for (int row = 0; arena.crateCount < kArenaCrates; ++row) {
-        for (int column = 0; column < 16 && arena.crateCount < kArenaCrates; ++column) {
+        for (int column = 0; column < 19 && arena.crateCount < kArenaCrates; ++column) {
             const float x = first + kSpacing * static_cast<float>(column);
             const float z = first + kSpacing * static_cast<float>(row);
-            if (std::abs(x) < kClearing && std::abs(z) < kClearing) continue;
+            if (std::abs(x) < kClearing || std::abs(z) < kClearing) continue;
             const int i = arena.crateCount++;
             const Vec3 size = arenaCrateSize(i);
             block(w, "Crate" + std::to_string(i), {x, size.y * 0.5f, z}, size,
