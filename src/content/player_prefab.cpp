@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/ui_kit.hpp"
+#include "content/kit.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/particle_burst.hpp"
@@ -356,47 +356,41 @@ constexpr std::array<PanelButton, 1> kCarButtons{{
      &ThirdPersonPlayerControl::SecondChange},
 }};
 
-GameObject& panelOf(World& w, GameObject& canvas, std::string_view name) {
-    GameObject& panel = w.create(name, &canvas.transform());
-    panel.addComponent<UiRect>(RectLayout::stretched());  // no image: only its buttons take presses
-    return panel;
-}
-
 template <std::size_t N>
-void addButtons(World& w, GameObject& panel, const std::array<PanelButton, N>& rows,
-                ThirdPersonPlayerControl& control) {
-    const Settings& settings = w.engine().settings();
+void addButtons(UiRect& panel, const std::array<PanelButton, N>& rows, ThirdPersonPlayerControl& control) {
+    const Settings& settings = panel.engine().settings();
     for (const PanelButton& row : rows) {
         const std::string key = settings.getString("keys.button." + std::string(row.name));
         std::string caption(row.caption);
         if (!key.empty()) caption += "\n[" + key + "]";
-        GameObject& b = ui::button(w, panel, row.name, row.at, row.size, row.colour, caption, 28);
+        const kit::OnClick click = row.handler ? kit::on(control, row.handler) : kit::OnClick{};
+        Button& b = kit::button(panel, row.name, row.at, row.size, caption, click, {row.colour, 28});
         if (row.handler) {
-            b.getComponent<Button>()->onClick.add(control, row.handler);
-            b.addComponent<ButtonKey>().virtualButton = std::string(row.name);
+            b.gameObject().addComponent<ButtonKey>().virtualButton = std::string(row.name);
         } else {
-            b.addComponent<VirtualButtonPad>().virtualButton = std::string(row.name);
+            b.gameObject().addComponent<VirtualButtonPad>().virtualButton = std::string(row.name);
         }
     }
 }
 
 }  // namespace
 
-PlayerPanels playerPanels(World& w, GameObject& canvas, const PlayerRobot& player) {
+PlayerPanels playerPanels(Canvas& canvas, const PlayerRobot& player) {
     PlayerPanels out;
     // First, so it lies behind the buttons: a press on a button never reaches it.
-    GameObject& look = ui::panel(w, canvas, "LookArea", RectLayout::stretched(), kClear);
-    look.addComponent<LookDragArea>();
-    out.lookArea = look;
+    Image& look = kit::panel(canvas, "LookArea", RectLayout::stretched(), kClear);
+    look.gameObject().addComponent<LookDragArea>();
+    out.lookArea = look.gameObject();
 
-    GameObject& robotPanel = panelOf(w, canvas, "RobotPanel");
-    GameObject& carPanel = panelOf(w, canvas, "CarPanel");
-    carPanel.setActive(false);
-    out.robotPanel = robotPanel;
-    out.carPanel = carPanel;
+    // Groups without an image: only their buttons take presses.
+    UiRect& robotPanel = kit::group(canvas, "RobotPanel");
+    UiRect& carPanel = kit::group(canvas, "CarPanel");
+    carPanel.gameObject().setActive(false);
+    out.robotPanel = robotPanel.gameObject();
+    out.carPanel = carPanel.gameObject();
     if (!player.control) return out;
-    addButtons(w, robotPanel, kRobotButtons, *player.control);
-    addButtons(w, carPanel, kCarButtons, *player.control);
+    addButtons(robotPanel, kRobotButtons, *player.control);
+    addButtons(carPanel, kCarButtons, *player.control);
     player.control->RobotPanel = out.robotPanel;
     player.control->CarPanel = out.carPanel;
     return out;

@@ -7,6 +7,7 @@
 
 #include "platform/animation/animator.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/ui/ui.hpp"
 #include "player/robot_car_controller.hpp"
 
 namespace steelshift::content {
@@ -49,6 +50,6 @@ AnimatorControllerRef robotActionsController();
 PlayerRobot playerRobot(World& w, const Vec3& feet);
 /// Builds the drag area and both panels under `canvas`, wires their buttons to `player`'s controller and
 /// hands the panels to it. Each button shows its key from the settings' key map ("keys.button.NAME").
-PlayerPanels playerPanels(World& w, GameObject& canvas, const PlayerRobot& player);
+PlayerPanels playerPanels(Canvas& canvas, const PlayerRobot& player);
 
 }  // namespace steelshift::content

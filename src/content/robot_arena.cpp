@@ -3,7 +3,7 @@
 
 #include "content/robot_arena.hpp"
 
-#include "content/ui_kit.hpp"
+#include "content/kit.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
@@ -71,15 +71,15 @@ RobotArena buildArena(World& w) {
 
     arena.player = playerRobot(w, {0.0f, 0.0f, 0.0f});
 
-    GameObject& cam = w.object("Main Camera").tag("MainCamera").at({0.0f, 6.0f, -12.9f});
-    cam.addComponent<Camera>().setBackgroundColour({0.55f, 0.70f, 0.86f, 1.0f});
-    auto& orbit = cam.addComponent<ThirdPersonOrbitCam>();
+    Camera& camera = kit::camera(w, {0.55f, 0.70f, 0.86f, 1.0f});
+    camera.transform().setPosition({0.0f, 6.0f, -12.9f});
+    camera.transform().setRotation(kIdentity);
+    auto& orbit = camera.gameObject().addComponent<ThirdPersonOrbitCam>();
     orbit.player = arena.player.root->transform();
     orbit.camOffset.z = -12.9f;  // the robot's distance
     arena.orbit = orbit;
 
-    GameObject& canvas = ui::canvas(w);
-    arena.panels = playerPanels(w, canvas, arena.player);
+    arena.panels = playerPanels(kit::canvas(w), arena.player);
     return arena;
 }
 

@@ -2,8 +2,8 @@
 // The player prefab on a flat ground with the orbit camera and both panels: the small world the
 // controller's tests step.
 
+#include "content/kit.hpp"
 #include "content/player_prefab.hpp"
-#include "content/ui_kit.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
@@ -31,7 +31,7 @@ struct PlayerWorld {
             orbit = cam.addComponent<ThirdPersonOrbitCam>();
             orbit->player = player.root->transform();
             orbit->camOffset.z = -12.9f;
-            panels = content::playerPanels(w, content::ui::canvas(w), player);
+            panels = content::playerPanels(content::kit::canvas(w), player);
         });
     }
 
