@@ -35,9 +35,10 @@ void LookDragArea::update() {
 }
 
 void LookDragArea::onDisable() {
+    // The axes go back to the engine's own, so a scene without a drag area is not left turning.
     dragged_ = Vec2(0.0f);
-    input().setAxis("Mouse X", 0.0f);
-    input().setAxis("Mouse Y", 0.0f);
+    input().clearAxis("Mouse X");
+    input().clearAxis("Mouse Y");
 }
 
 // --- ButtonKey
