@@ -273,3 +273,26 @@ TEST(cameraHeight, WritesHeightAndDistanceIntoTheVehicleCamera) {
 
 }  // namespace
 }  // namespace steelshift
+
+namespace steelshift {
+namespace {
+
+TEST(ThirdPersonOrbitCam, WhileThePlayerSprintsTheFieldOfViewWidensByTheFrameTimeFraction) {
+    OrbitScene scene(-12.9f, true);
+    auto* camera = scene.orbit->gameObject().getComponent<Camera>();
+    scene.game.runFor(0.5);
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 60.0f);  // nothing sets sprint in the robot missions
+    auto* control = scene.player->gameObject().getComponent<ThirdPersonPlayerControl>();
+    control->sprint = true;  // as a sprint button would
+    scene.game.runFrames(1);
+    EXPECT_NEAR(camera->fieldOfView(), 60.0f + 40.0f / 60.0f, 1e-3f);
+    scene.game.runFor(3.0);
+    EXPECT_GT(camera->fieldOfView(), 90.0f);
+    EXPECT_LT(camera->fieldOfView(), 100.0f);
+    control->sprint = false;
+    scene.game.runFor(6.0);
+    EXPECT_NEAR(camera->fieldOfView(), 60.0f, 0.2f);
+}
+
+}  // namespace
+}  // namespace steelshift

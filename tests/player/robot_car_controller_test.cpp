@@ -69,6 +69,12 @@ TEST(ThirdPersonPlayerControl, AForwardReleaseIsUndoneNextFrameUnlessTheBehaviou
     EXPECT_TRUE(ThirdPersonPlayerControl::IsRunning);
     EXPECT_TRUE(world.robotAnimator().isInState("running_inPlace"));
 
+    // Backward lasts a frame too: the controller presses forward again.
+    world.control().moveBackward_Down();
+    EXPECT_FLOAT_EQ(world.control().v, -0.1f);
+    world.game.runFrames(1);
+    EXPECT_FLOAT_EQ(world.control().v, 0.1f);
+
     // What the mission scripts do to stop the player.
     world.control().moveForward_Up();
     world.control().setEnabled(false);
