@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/kit.hpp"
+#include "content/level_frame.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/particle_burst.hpp"
@@ -329,6 +330,7 @@ struct PanelButton {
     Vec2 size;
     Colour colour;
     void (ThirdPersonPlayerControl::*handler)();
+    Key key;  // unless the settings' key map says otherwise ("keys.button.NAME")
 };
 
 constexpr Colour kPunchRed{0.78f, 0.20f, 0.16f, 0.9f};
@@ -337,15 +339,28 @@ constexpr Colour kJumpGreen{0.20f, 0.62f, 0.30f, 0.9f};
 constexpr Colour kChangeBlue{0.18f, 0.40f, 0.80f, 0.9f};
 
 constexpr std::array<PanelButton, 4> kRobotButtons{{
-    {"Attack", "Punch", {370.0f, -265.0f}, {170.0f, 110.0f}, kPunchRed, &ThirdPersonPlayerControl::Attack},
-    {"Kick", "Kick", {550.0f, -145.0f}, {170.0f, 100.0f}, kKickOrange, &ThirdPersonPlayerControl::Kick},
-    {"Jump", "Jump", {550.0f, -265.0f}, {170.0f, 110.0f}, kJumpGreen, nullptr},  // holds the "Jump" button
+    {"Attack",
+     "Punch",
+     {370.0f, -265.0f},
+     {170.0f, 110.0f},
+     kPunchRed,
+     &ThirdPersonPlayerControl::Attack,
+     Key::J},
+    {"Kick",
+     "Kick",
+     {550.0f, -145.0f},
+     {170.0f, 100.0f},
+     kKickOrange,
+     &ThirdPersonPlayerControl::Kick,
+     Key::K},
+    {"Jump", "Jump", {550.0f, -265.0f}, {170.0f, 110.0f}, kJumpGreen, nullptr, Key::Space},  // holds "Jump"
     {"FirstChange",
      "To car",
      {-510.0f, -265.0f},
      {220.0f, 110.0f},
      kChangeBlue,
-     &ThirdPersonPlayerControl::FirstChange},
+     &ThirdPersonPlayerControl::FirstChange,
+     Key::T},
 }};
 constexpr std::array<PanelButton, 1> kCarButtons{{
     {"SecondChange",
@@ -353,23 +368,33 @@ constexpr std::array<PanelButton, 1> kCarButtons{{
      {-510.0f, -265.0f},
      {220.0f, 110.0f},
      kChangeBlue,
-     &ThirdPersonPlayerControl::SecondChange},
+     &ThirdPersonPlayerControl::SecondChange,
+     Key::T},
 }};
+
+// The key of a button: the first of the key map's keys for it in the settings, else the table's.
+Key keyOf(const Settings& settings, const PanelButton& row) {
+    const std::string words = settings.getString("keys.button." + std::string(row.name));
+    const std::string first = words.substr(0, words.find_first_of(" ,\t"));
+    const auto key = keyFromName(first);
+    return key && *key != Key::None ? *key : row.key;
+}
 
 template <std::size_t N>
 void addButtons(UiRect& panel, const std::array<PanelButton, N>& rows, ThirdPersonPlayerControl& control) {
     const Settings& settings = panel.engine().settings();
     for (const PanelButton& row : rows) {
-        const std::string key = settings.getString("keys.button." + std::string(row.name));
-        std::string caption(row.caption);
-        if (!key.empty()) caption += "\n[" + key + "]";
-        const kit::OnClick click = row.handler ? kit::on(control, row.handler) : kit::OnClick{};
-        Button& b = kit::button(panel, row.name, row.at, row.size, caption, click, {row.colour, 28});
+        const Key key = keyOf(settings, row);
+        const kit::ButtonStyle style{row.colour, 28};
         if (row.handler) {
-            b.gameObject().addComponent<ButtonKey>().virtualButton = std::string(row.name);
-        } else {
-            b.gameObject().addComponent<VirtualButtonPad>().virtualButton = std::string(row.name);
+            keyedButton(panel, row.name, row.at, row.size, std::string(row.caption), key,
+                        kit::on(control, row.handler), style);
+            continue;
         }
+        // Jump holds the virtual button that the key map's Space already holds.
+        const std::string caption = std::string(row.caption) + " [" + std::string(keyName(key)) + "]";
+        Button& b = kit::button(panel, row.name, row.at, row.size, caption, {}, style);
+        b.gameObject().addComponent<VirtualButtonPad>().virtualButton = std::string(row.name);
     }
 }
 

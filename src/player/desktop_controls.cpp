@@ -41,22 +41,6 @@ void LookDragArea::onDisable() {
     input().clearAxis("Mouse Y");
 }
 
-// --- ButtonKey
-// -----------------------------------------------------------------------------------------------
-
-void ButtonKey::onEnable() {
-    shownFrame_ = time().frame();
-}
-
-void ButtonKey::update() {
-    // Not in the frame it came on screen: the key that swapped the panels would press its new button too.
-    if (time().frame() == shownFrame_) return;
-    if (virtualButton.empty() || !input().buttonDown(virtualButton)) return;
-    auto* button = gameObject().getComponent<Button>();
-    if (!button || !button->isActiveAndEnabled() || !button->interactable()) return;
-    button->onClick.invoke();
-}
-
 // --- VirtualButtonPad
 // ----------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // The robot arena played the way a player does: drags on the screen behind the buttons turn the camera and
-// with it the running robot, taps on the panel buttons punch, jump and transform, keys press the buttons.
+// with it the running robot, taps on the panel buttons punch, jump and transform, the keys shown on them do
+// the same.
 
 #include "content/robot_arena.hpp"
 
@@ -81,10 +82,7 @@ TEST(RobotArena, APunchTapSwitchesTheHitVolumesOnForTwoSecondsAndItsKeyDoesTheSa
         Arena a;
         const auto& p = a.arena.player;
         if (byKey) {
-            // What the key map feeds while J is held (keys.button.Attack = J).
-            a.game.input().pressButton("Attack");
-            a.game.runFrames(1);
-            a.game.input().releaseButton("Attack");
+            a.game.tapKey(Key::J);  // the key shown on the button
         } else {
             testing::tap(a.game, "Attack");
         }
@@ -143,11 +141,7 @@ TEST(RobotArena, ToCarAndBackThroughThePanelsSwapModelsPanelsAndCameraDistanceOn
 
     // One key (T) serves both buttons: pressed in robot form it changes to the car, and the car panel's
     // button, on screen from that frame, does not take the same press and change back.
-    a.game.input().pressButton("FirstChange");
-    a.game.input().pressButton("SecondChange");
-    a.game.runFrames(1);
-    a.game.input().releaseButton("FirstChange");
-    a.game.input().releaseButton("SecondChange");
+    a.game.tapKey(Key::T);
     EXPECT_TRUE(a.shown("SecondChange"));
     a.game.runFor(5.0);
     EXPECT_TRUE(p.car->activeSelf());
