@@ -4,7 +4,7 @@
 #include "content/runner_course.hpp"
 
 #include "content/build_list.hpp"
-#include "content/ui_kit.hpp"
+#include "content/kit.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
@@ -63,7 +63,7 @@ RunnerParts buildCourse(World& w, const Course& course) {
 }
 
 void buildRunnerCourse(World& w) {
-    GameObject& cam = ui::camera(w, {0.55f, 0.7f, 0.9f, 1.0f});
+    Camera& cam = kit::camera(w, {0.55f, 0.7f, 0.9f, 1.0f});
     cam.transform().setPosition({0.0f, 9.0f, -14.0f});
     cam.transform().lookAt({0.0f, 2.0f, 10.0f});
     buildCourse(w, testCourse());

@@ -2,7 +2,7 @@
 
 #include "content/runner_prefab.hpp"
 
-#include "content/ui_kit.hpp"
+#include "content/kit.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -154,12 +154,10 @@ GameObject& laneTrigger(World& w, GameObject& laneLine, std::string_view name, f
 // The runner's on-screen controls: a swipe area under four buttons named after their handlers, each with
 // its keys on it.
 GameObject& runnerPanel(World& w, SwatControllertest& control) {
-    GameObject& c = ui::canvas(w, "RunnerCanvas");
-    GameObject& panel = w.create(kRunPanelName, &c.transform());
+    Canvas& c = kit::canvas(w, "RunnerCanvas");
+    GameObject& panel = kit::group(c, kRunPanelName).gameObject();
     panel.setTag("Player_Panel");
-    panel.addComponent<UiRect>(RectLayout::stretched());
-    GameObject& area = ui::panel(w, panel, "SwipeArea", RectLayout::stretched(), Colour{0.0f, 0.0f, 0.0f, 0.0f});
-    area.getComponent<Image>()->raycastTarget = false;
+    kit::panel(panel, "SwipeArea", RectLayout::stretched(), Colour{0.0f, 0.0f, 0.0f, 0.0f}, false);
     struct Control {
         std::string_view name;
         Vec2 at;
@@ -172,34 +170,28 @@ GameObject& runnerPanel(World& w, SwatControllertest& control) {
         {"jump", {560.0f, -220.0f}, "Jump W", &SwatControllertest::jump},
         {"Crouchdown", {560.0f, -310.0f}, "Slide S", &SwatControllertest::Crouchdown},
     };
-    for (const Control& k : controls) {
-        GameObject& b = ui::button(w, panel, k.name, k.at, {130.0f, 76.0f}, Colour{0.1f, 0.1f, 0.12f, 0.55f},
-                                   std::string(k.caption), 24);
-        b.getComponent<Button>()->onClick.add(control, k.handler);
-    }
+    for (const Control& k : controls)
+        kit::button(panel, k.name, k.at, {130.0f, 76.0f}, std::string(k.caption), kit::on(control, k.handler),
+                    {Colour{0.1f, 0.1f, 0.12f, 0.55f}, 24});
     return panel;
 }
 
 // The score object: the continue offer's bar with its countdown dial, and the chest panel of the end.
 GameObject& scoreObject(World& w, RunnerParts& parts) {
-    GameObject& c = ui::canvas(w, "ScoreCanvas");
-    GameObject& score = w.create(kScoreName, &c.transform());
+    Canvas& c = kit::canvas(w, "ScoreCanvas");
+    GameObject& score = kit::group(c, kScoreName).gameObject();
     score.setTag(kScoreTag);
-    score.addComponent<UiRect>(RectLayout::stretched());
 
-    GameObject& bar = ui::panel(w, score, "Keybar", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 120.0f}, {520.0f, 180.0f}),
-                                ui::kPanel);
-    ui::label(w, bar, "KeybarText", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -40.0f}, {480.0f, 60.0f}),
-              "Save me!", 40, ui::kAccent);
-    GameObject& dial = ui::dial(w, bar, "keyhealth", {0.0f, -30.0f}, 90.0f, ui::kAccent);
-    Healthbar& filling = dial.addComponent<Healthbar>();
-    filling.circularSilder = *dial.getComponent<Image>();
-    filling.time = KeysControl::kCountdownSeconds;
+    GameObject& bar =
+        kit::panel(score, "Keybar", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 120.0f}, {520.0f, 180.0f}), kit::kPanel)
+            .gameObject();
+    kit::label(bar, "KeybarText", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -40.0f}, {480.0f, 60.0f}), "Save me!",
+               40, kit::kAccent);
+    Healthbar& filling = kit::dial<Healthbar>(bar, "keyhealth", {0.0f, -30.0f}, 90.0f, KeysControl::kCountdownSeconds);
     filling.setEnabled(false);
     bar.setActive(false);
 
-    GameObject& chests = ui::panel(w, score, "magicboxbuttonss", RectLayout::anchored({0.5f, 0.0f}, {0.0f, 90.0f}, {640.0f, 120.0f}),
-                                   Colour{0.0f, 0.0f, 0.0f, 0.0f});
+    GameObject& chests = kit::group(score, "magicboxbuttonss").gameObject();
     chests.setActive(false);
 
     CoinsCounter& counter = score.addComponent<CoinsCounter>();
@@ -207,9 +199,10 @@ GameObject& scoreObject(World& w, RunnerParts& parts) {
     counter.setEnabled(false);
     KeysControl& keys = score.addComponent<KeysControl>();
     keys.Keybar = bar;
-    keys.keyhealth = dial;
+    keys.keyhealth = filling.gameObject();
     keys.setEnabled(false);
     parts.keybar = bar;
+    (void)w;
     return score;
 }
 

@@ -75,6 +75,9 @@ inline constexpr LevelScreenTable kHorselevelTable{progress::kHorse1Clamp,
 template <const LevelScreenTable& Table>
 class LevelScreen : public Behaviour {
 public:
+    /// The screen's row of the table (content builds its buttons from it).
+    static constexpr const LevelScreenTable& table() { return Table; }
+
     /// Level buttons in level order; each has its lock overlay as first child.
     std::vector<Ref<GameObject>> levelsContent;
     int levelOpen = 0;
