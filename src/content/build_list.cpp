@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "content/runner_course.hpp"
 #include "platform/core/engine.hpp"
 #include "shell/selection.hpp"
 
@@ -78,9 +79,10 @@ std::vector<SceneEntry> gameScenes() {
     list.push_back(built("CarSceneSelection", buildTableScreen<CarSceneSelection>));            // 36
     addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                                       // 37 .. 40
     addUnbuilt(list, {"Dog Run1", "Dog Run2", "Dog Run3", "Dog Run4", "NativeBannerAdScene"});  // 41 .. 45
+    list.push_back(built(kRunnerCourseName, buildRunnerCourse));  // 46: the runner's test course (--scene)
 
-    addLevels(list, mainLevelsOf(2));  // 46 .. 49
-    addLevels(list, mainLevelsOf(3));  // 50 .. 53: the last level of the build opens the next category
+    addLevels(list, mainLevelsOf(2));  // 47 .. 50
+    addLevels(list, mainLevelsOf(3));  // 51 .. 54: the last level of the build opens the next category
     return list;
 }
 

@@ -6,6 +6,7 @@
 #include "content/build_list.hpp"
 #include "content/kit.hpp"
 #include "platform/physics/collider.hpp"
+#include "player/cameras.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/renderer.hpp"
@@ -64,9 +65,16 @@ RunnerParts buildCourse(World& w, const Course& course) {
 
 void buildRunnerCourse(World& w) {
     Camera& cam = kit::camera(w, {0.55f, 0.7f, 0.9f, 1.0f});
-    cam.transform().setPosition({0.0f, 9.0f, -14.0f});
-    cam.transform().lookAt({0.0f, 2.0f, 10.0f});
-    buildCourse(w, testCourse());
+    RunnerParts runner = buildCourse(w, testCourse());
+    // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
+    // swipe. It looks down a little so the lanes ahead and the runner both show.
+    cam.transform().setPosition(runner.body->transform().position() + Vec3{0.0f, 6.0f, -10.0f});
+    ThirdPersonOrbitCam& orbit = cam.gameObject().addComponent<ThirdPersonOrbitCam>();
+    orbit.player = runner.body->transform();
+    orbit.pivotOffset = {0.0f, 3.0f, 0.0f};
+    orbit.camOffset = {0.0f, 3.0f, -11.0f};
+    orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
+    orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -12.0f;
 }
 
 }  // namespace steelshift::content

@@ -1,4 +1,5 @@
 // Stand-in until the shell's score read-out and dialog controller are merged in; replaced by score_link.cpp.
+#include "player/robot_car_controller.hpp"
 #include "runner/run_end.hpp"
 
 namespace steelshift {
@@ -14,7 +15,7 @@ int bankRunCoins(const Behaviour&) {
     return 0;
 }
 bool playerIsRunning() {
-    return false;
+    return ThirdPersonPlayerControl::IsRunning;
 }
 
 }  // namespace steelshift
