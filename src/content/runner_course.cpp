@@ -5,11 +5,15 @@
 
 #include "content/build_list.hpp"
 #include "content/kit.hpp"
+#include "content/prefabs.hpp"
 #include "platform/physics/collider.hpp"
-#include "player/cameras.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/renderer.hpp"
+#include "player/cameras.hpp"
+#include "runner/runner_controller.hpp"
+#include "shell/game_dialogs.hpp"
+#include "shell/score.hpp"
 
 namespace steelshift::content {
 
@@ -28,6 +32,61 @@ GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3&
     GameObject& o = w.object(name).at(at).scaled(size);
     o.addComponent<MeshRenderer>(PrimitiveMesh::Box).material().colour = colour;
     return o;
+}
+
+constexpr kit::DialogLook kRunOver{.name = "failed",
+                                   .size = {640.0f, 380.0f},
+                                   .textName = "FailedText",
+                                   .message = "Run over",
+                                   .textSize = 48,
+                                   .buttonY = -120.0f};
+
+Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
+              Colour colour = kit::kTextWhite) {
+    return kit::label(parent, name, at, "0", size, colour);
+}
+
+// The level's frame around the run: the dialog controller on the camera with its failure dialog, and the
+// score read-out on the score object (score and coins at the top, best score and owned coins in the dialog).
+void runFrame(Camera& cam, const RunnerParts& runner) {
+    World& w = cam.world();
+    cam.gameObject().addComponent<AudioSource>();
+    GameDialogs& dialogs = cam.gameObject().addComponent<GameDialogs>();
+    dialogs.buttonSound = kit::clickSound();
+    dialogs.GameControls = runner.panel;
+
+    Canvas& c = kit::canvas(w, "DialogCanvas");
+    const kit::Dialog failed =
+        kit::dialog(c, kRunOver, {"Btn_Main", "Menu", kit::on(dialogs, &GameDialogs::Btn_Main)},
+                    {"Btn_Restart", "Again", kit::on(dialogs, &GameDialogs::Btn_Restart)});
+    dialogs.failed = failed.root;
+    failed.root->addComponent<DialogTrace>().dialogName = "failed";
+
+    CoinsUpdate& score = runner.score->addComponent<CoinsUpdate>();
+    score.scorespeed = 0.1f;
+    score.ScoreText = readOut(*runner.score, "ScoreText",
+                              RectLayout::anchored({1.0f, 1.0f}, {-120.0f, -40.0f}, {200.0f, 50.0f}), 40);
+    score.CoinsText =
+        readOut(*runner.score, "CoinsText",
+                RectLayout::anchored({0.0f, 1.0f}, {120.0f, -40.0f}, {200.0f, 50.0f}), 40, kit::kCoinGold);
+    score.highscoretxt2 = readOut(*runner.score, "highscoretxt2",
+                                  RectLayout::anchored({1.0f, 1.0f}, {-120.0f, -90.0f}, {200.0f, 36.0f}), 24);
+    Text& congrats = kit::label(*runner.score, "Congrates",
+                                RectLayout::anchored({0.5f, 1.0f}, {0.0f, -50.0f}, {500.0f, 50.0f}),
+                                "New high score!", 36, kit::kAccent);
+    congrats.gameObject().setActive(false);
+    score.Congrates = congrats.gameObject();
+    GameObject& panel = *failed.root;
+    score.highscoretxt = readOut(panel, "highscoretxt",
+                                 RectLayout::anchored({0.5f, 0.5f}, {-120.0f, 20.0f}, {220.0f, 50.0f}), 34);
+    score.TotalCoinss =
+        readOut(panel, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {120.0f, 20.0f}, {220.0f, 50.0f}),
+                34, kit::kCoinGold);
+    kit::label(panel, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-120.0f, 60.0f}, {220.0f, 30.0f}),
+               "Best", 24);
+    kit::label(panel, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {120.0f, 60.0f}, {220.0f, 30.0f}),
+               "Coins", 24);
+    runner.controller->MainCam = cam.gameObject();
 }
 
 }  // namespace
@@ -60,21 +119,23 @@ RunnerParts buildCourse(World& w, const Course& course) {
 
     RunnerParts runner = runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed);
     for (const CourseRow& row : course.rows) obstacle(w, runner, row.piece, row.lane, row.z);
-    return runner;
-}
 
-void buildRunnerCourse(World& w) {
-    Camera& cam = kit::camera(w, {0.55f, 0.7f, 0.9f, 1.0f});
-    RunnerParts runner = buildCourse(w, testCourse());
     // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
     // swipe. It looks down a little so the lanes ahead and the runner both show.
+    Camera& cam = kit::camera(w, {0.55f, 0.7f, 0.9f, 1.0f});
     cam.transform().setPosition(runner.body->transform().position() + Vec3{0.0f, 6.0f, -10.0f});
     ThirdPersonOrbitCam& orbit = cam.gameObject().addComponent<ThirdPersonOrbitCam>();
     orbit.player = runner.body->transform();
     orbit.pivotOffset = {0.0f, 3.0f, 0.0f};
-    orbit.camOffset = {0.0f, 3.0f, -11.0f};
+    orbit.camOffset = {0.0f, 3.5f, -13.0f};
     orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
     orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -12.0f;
+    runFrame(cam, runner);
+    return runner;
+}
+
+void buildRunnerCourse(World& w) {
+    buildCourse(w, testCourse());
 }
 
 }  // namespace steelshift::content

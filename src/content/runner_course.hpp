@@ -29,10 +29,11 @@ struct Course {
 /// across every lane.
 const Course& testCourse();
 
-/// Builds the ground, the scenery, the runner and every piece of `course`; returns the runner's parts.
+/// Builds the ground, the scenery, the runner, every piece of `course`, the camera behind the runner and the
+/// level's frame (dialog controller, score read-out); returns the runner's parts.
 RunnerParts buildCourse(World& w, const Course& course);
 
-/// The "RunnerCourse" scene: the test course with its camera.
+/// The "RunnerCourse" scene: the test course.
 void buildRunnerCourse(World& w);
 
 }  // namespace steelshift::content

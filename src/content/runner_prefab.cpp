@@ -13,6 +13,7 @@
 #include "runner/run_end.hpp"
 #include "runner/runner_controller.hpp"
 #include "shell/healthbar.hpp"
+#include "shell/mission_roles.hpp"
 
 namespace steelshift::content {
 
@@ -71,12 +72,13 @@ AnimationClip upright(AnimationClip clip) {
     return clip;
 }
 
-AnimationClip still(std::string_view name, const std::string& prefix, const Vec3& bodyTurn, const Vec3& bodyShift,
-                    float legs = 0.0f, bool loop = false) {
+AnimationClip still(std::string_view name, const std::string& prefix, const Vec3& bodyTurn,
+                    const Vec3& bodyShift, float legs = 0.0f, bool loop = false) {
     AnimationClip clip(std::string(name), 0.5f, loop ? WrapMode::Loop : WrapMode::ClampForever);
     const std::string self = prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1);
     clip.rotation(self, 0.0f, bodyTurn).position(self, 0.0f, bodyShift);
-    clip.rotation(prefix + "Hips/LegL", 0.0f, {legs, 0.0f, 0.0f}).rotation(prefix + "Hips/LegR", 0.0f, {legs, 0.0f, 0.0f});
+    clip.rotation(prefix + "Hips/LegL", 0.0f, {legs, 0.0f, 0.0f})
+        .rotation(prefix + "Hips/LegR", 0.0f, {legs, 0.0f, 0.0f});
     clip.rotation(prefix + "Hips/Torso/ArmL", 0.0f, {0.0f, 0.0f, -20.0f})
         .rotation(prefix + "Hips/Torso/ArmR", 0.0f, {0.0f, 0.0f, 20.0f});
     return clip;
@@ -110,8 +112,10 @@ AnimatorControllerRef actionController() {
         AnimationClip look = stride("look_behind_run_inPlace", 0.5f, m, 40.0f);
         look.rotation(m + "Hips/Torso/Head", 0.0f, {0.0f, 150.0f, 0.0f});
         c->addState("look_behind_run_inPlace", look);
-        c->addState("falling_idle", still("falling_idle", m, {20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 30.0f, true));
-        c->addState("falling_to_landing", still("falling_to_landing", m, {0.0f, 0.0f, 0.0f}, {0.0f, -0.1f, 0.0f}, -40.0f));
+        c->addState("falling_idle",
+                    still("falling_idle", m, {20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 30.0f, true));
+        c->addState("falling_to_landing",
+                    still("falling_to_landing", m, {0.0f, 0.0f, 0.0f}, {0.0f, -0.1f, 0.0f}, -40.0f));
         return c;
     }();
     return controller;
@@ -183,11 +187,13 @@ GameObject& scoreObject(World& w, RunnerParts& parts) {
     score.setTag(kScoreTag);
 
     GameObject& bar =
-        kit::panel(score, "Keybar", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 120.0f}, {520.0f, 180.0f}), kit::kPanel)
+        kit::panel(score, "Keybar", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 120.0f}, {520.0f, 180.0f}),
+                   kit::kPanel)
             .gameObject();
-    kit::label(bar, "KeybarText", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -40.0f}, {480.0f, 60.0f}), "Save me!",
-               40, kit::kAccent);
-    Healthbar& filling = kit::dial<Healthbar>(bar, "keyhealth", {0.0f, -30.0f}, 90.0f, KeysControl::kCountdownSeconds);
+    kit::label(bar, "KeybarText", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -40.0f}, {480.0f, 60.0f}),
+               "Save me!", 40, kit::kAccent);
+    Healthbar& filling =
+        kit::dial<Healthbar>(bar, "keyhealth", {0.0f, -30.0f}, 90.0f, KeysControl::kCountdownSeconds);
     filling.setEnabled(false);
     bar.setActive(false);
 
@@ -210,12 +216,12 @@ GameObject& scoreObject(World& w, RunnerParts& parts) {
 
 float laneX(Lane lane) {
     switch (lane) {
-    case Lane::Left:
-        return kLeftLaneX;
-    case Lane::Right:
-        return kRightLaneX;
-    default:
-        return 0.0f;
+        case Lane::Left:
+            return kLeftLaneX;
+        case Lane::Right:
+            return kRightLaneX;
+        default:
+            return 0.0f;
     }
 }
 
@@ -240,9 +246,15 @@ RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed)
     PlayerMover& mover = body.addComponent<PlayerMover>();
     mover.speed = speed;
     parts.mover = mover;
-    body.addComponent<PlayerLeftRight>().setEnabled(false);
+    PlayerLeftRight& sideways = body.addComponent<PlayerLeftRight>();
+    sideways.setEnabled(false);
     body.addComponent<RobotUP>().setEnabled(false);
-    parts.swipes = body.addComponent<SwipeScript>();
+    SwipeScript& swipes = body.addComponent<SwipeScript>();
+    parts.swipes = swipes;
+    // The shell's pause and mission start switch these by their role.
+    body.addComponent<MissionRoleLink>(MissionRole::forwardMover, mover);
+    body.addComponent<MissionRoleLink>(MissionRole::sidewaysMover, sideways);
+    body.addComponent<MissionRoleLink>(MissionRole::swipeReader, swipes);
     body.addComponent<CharshadowRotation>();
 
     // The action model holds the run model, so whichever animator is enabled poses the one visible figure.
@@ -304,20 +316,20 @@ PieceLook lookOf(Piece piece, Lane lane) {
     const std::string_view blockName =
         lane == Lane::Center ? "Stumble_Center_Right Collider" : "Stumble_RightLeft Collider";
     switch (piece) {
-    case Piece::Barrier:
-        return {"Barrier", {4.6f, 1.4f, 0.5f}, 0.0f, true, {0.95f, 0.85f, 0.1f, 1.0f}};
-    case Piece::Bar:
-        return {"Bar", {4.6f, 1.2f, 0.6f}, 2.3f, true, {0.95f, 0.45f, 0.1f, 1.0f}};
-    case Piece::Block:
-        return {blockName, {4.4f, 3.2f, 14.0f}, 0.0f, false, {0.45f, 0.5f, 0.58f, 1.0f}};
-    case Piece::DeadlyWall:
-        return {"Failed collider", {5.4f, 7.0f, 1.0f}, 0.0f, false, {0.8f, 0.1f, 0.1f, 1.0f}};
-    case Piece::Throwback:
-        return {"Failed collider_Run", {5.4f, 7.0f, 1.0f}, 0.0f, false, {0.6f, 0.1f, 0.6f, 1.0f}};
-    case Piece::Removal:
-        return {"Failed collider (10)", {5.4f, 7.0f, 1.0f}, 0.0f, false, {0.15f, 0.15f, 0.15f, 1.0f}};
-    case Piece::Water:
-        return {"WaterCollider", {18.2f, 0.4f, 3.0f}, -0.1f, true, {0.1f, 0.4f, 0.9f, 0.85f}};
+        case Piece::Barrier:
+            return {"Barrier", {4.6f, 1.4f, 0.5f}, 0.0f, true, {0.95f, 0.85f, 0.1f, 1.0f}};
+        case Piece::Bar:
+            return {"Bar", {4.6f, 1.2f, 0.6f}, 2.3f, true, {0.95f, 0.45f, 0.1f, 1.0f}};
+        case Piece::Block:
+            return {blockName, {4.4f, 3.2f, 14.0f}, 0.0f, false, {0.45f, 0.5f, 0.58f, 1.0f}};
+        case Piece::DeadlyWall:
+            return {"Failed collider", {5.4f, 7.0f, 1.0f}, 0.0f, false, {0.8f, 0.1f, 0.1f, 1.0f}};
+        case Piece::Throwback:
+            return {"Failed collider_Run", {5.4f, 7.0f, 1.0f}, 0.0f, false, {0.6f, 0.1f, 0.6f, 1.0f}};
+        case Piece::Removal:
+            return {"Failed collider (10)", {5.4f, 7.0f, 1.0f}, 0.0f, false, {0.15f, 0.15f, 0.15f, 1.0f}};
+        case Piece::Water:
+            return {"WaterCollider", {18.2f, 0.4f, 3.0f}, -0.1f, true, {0.1f, 0.4f, 0.9f, 0.85f}};
     }
     return {"Barrier", {1.0f, 1.0f, 1.0f}, 0.0f, true, {1.0f, 1.0f, 1.0f, 1.0f}};
 }
@@ -350,7 +362,8 @@ GameObject& coin(World& w, Lane lane, float z) {
     GameObject& o = w.object("Coin").at({laneX(lane), 1.5f, z}).rotated({0.0f, 0.0f, 90.0f});
     o.addComponent<SphereCollider>(0.6f).setTrigger(true);
     GameObject& disc = w.object("Disc", &o.transform()).scaled({1.0f, 0.15f, 1.0f});
-    disc.addComponent<MeshRenderer>(PrimitiveMesh::Cylinder).material().colour = Vec4{1.0f, 0.82f, 0.1f, 1.0f};
+    disc.addComponent<MeshRenderer>(PrimitiveMesh::Cylinder).material().colour =
+        Vec4{1.0f, 0.82f, 0.1f, 1.0f};
     return o;
 }
 

@@ -35,9 +35,9 @@ struct RunnerParts {
     Ref<GameObject> robot1;    ///< run model (tagged "char_shadow_child")
     Ref<GameObject> robot2;    ///< action model (parent of the run model)
     Ref<GameObject> chaser;
-    Ref<GameObject> panel;     ///< the runner's on-screen controls (tagged "Player_Panel")
-    Ref<GameObject> score;     ///< tagged "Score_update"
-    Ref<GameObject> keybar;    ///< the continue offer's bar (off)
+    Ref<GameObject> panel;   ///< the runner's on-screen controls (tagged "Player_Panel")
+    Ref<GameObject> score;   ///< tagged "Score_update"
+    Ref<GameObject> keybar;  ///< the continue offer's bar (off)
     Ref<SwatControllertest> controller;
     Ref<SwipeScript> swipes;
     Ref<PlayerMover> mover;
@@ -49,13 +49,13 @@ RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed)
 
 /// The rows of the obstacle table as course pieces.
 enum class Piece {
-    Barrier,    ///< a low hurdle (trigger, "Barrier"): jump it or stumble
-    Bar,        ///< a high bar (trigger, "Bar"): slide under it or stumble
-    Block,      ///< a long block (solid, a "Stumble_..." name): change lanes or stumble back into a free lane
-    DeadlyWall, ///< a wall (solid, "Failed collider"): the run ends with the continue offer
-    Throwback,  ///< a wall that flings the runner back (solid, "Failed collider_Run")
-    Removal,    ///< a pit edge that takes the runner off the course (solid, "Failed collider (10)")
-    Water,      ///< water across every lane (trigger, "WaterCollider"): jump it or the run ends
+    Barrier,  ///< a low hurdle (trigger, "Barrier"): jump it or stumble
+    Bar,      ///< a high bar (trigger, "Bar"): slide under it or stumble
+    Block,    ///< a long block (solid, a "Stumble_..." name): change lanes or stumble back into a free lane
+    DeadlyWall,  ///< a wall (solid, "Failed collider"): the run ends with the continue offer
+    Throwback,   ///< a wall that flings the runner back (solid, "Failed collider_Run")
+    Removal,     ///< a pit edge that takes the runner off the course (solid, "Failed collider (10)")
+    Water,       ///< water across every lane (trigger, "WaterCollider"): jump it or the run ends
 };
 
 /// Lanes, as their index from the left.

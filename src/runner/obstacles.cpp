@@ -8,10 +8,10 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/ui/graphics.hpp"
 #include "runner/run_end.hpp"
 #include "runner/runner_controller.hpp"
 #include "shell/healthbar.hpp"
-#include "platform/ui/graphics.hpp"
 
 namespace steelshift {
 
@@ -84,25 +84,25 @@ void Playerhit::start() {
 void Playerhit::onCollisionEnter(const Collision& collision) {
     if (!isPlayer(collision.gameObject())) return;
     switch (obstacleKind(gameObject().name())) {
-    case ObstacleKind::StumbleToRight:
-    case ObstacleKind::StumbleToLeft:
-    case ObstacleKind::StumbleToCenter:
-        stumbleOrFatal(false);
-        break;
-    case ObstacleKind::Crash:
-        crash();
-        break;
-    case ObstacleKind::ThrownBack:
-        thrownBack();
-        break;
-    case ObstacleKind::Removal:
-        removal(false);
-        break;
-    case ObstacleKind::RemovalTwice:
-        removal(true);
-        break;
-    default:
-        break;  // water and the other names act on trigger contacts only
+        case ObstacleKind::StumbleToRight:
+        case ObstacleKind::StumbleToLeft:
+        case ObstacleKind::StumbleToCenter:
+            stumbleOrFatal(false);
+            break;
+        case ObstacleKind::Crash:
+            crash();
+            break;
+        case ObstacleKind::ThrownBack:
+            thrownBack();
+            break;
+        case ObstacleKind::Removal:
+            removal(false);
+            break;
+        case ObstacleKind::RemovalTwice:
+            removal(true);
+            break;
+        default:
+            break;  // water and the other names act on trigger contacts only
     }
 }
 
@@ -120,18 +120,18 @@ void Playerhit::stumbleOrFatal(bool byTrigger) {
     float laneX = 0.0f;
     bool moves = true;
     switch (obstacleKind(gameObject().name())) {
-    case ObstacleKind::StumbleToRight:
-        laneX = kRightLaneX;
-        break;
-    case ObstacleKind::StumbleToLeft:
-        laneX = kLeftLaneX;
-        break;
-    case ObstacleKind::StumbleToCenter:
-        laneX = 0.0f;
-        break;
-    default:
-        moves = false;  // a stumble where the runner is
-        break;
+        case ObstacleKind::StumbleToRight:
+            laneX = kRightLaneX;
+            break;
+        case ObstacleKind::StumbleToLeft:
+            laneX = kLeftLaneX;
+            break;
+        case ObstacleKind::StumbleToCenter:
+            laneX = 0.0f;
+            break;
+        default:
+            moves = false;  // a stumble where the runner is
+            break;
     }
     if (byTrigger)
         stumbleByTrigger(laneX, moves);

@@ -20,7 +20,8 @@ Sequence coinscounstart(Behaviour& owner) {
                         : nullptr;
     if (!counter) co_return;
     counter->setEnabled(true);
-    Animator* highlight = counter->magicbuttonanim2 ? counter->magicbuttonanim2->getComponent<Animator>() : nullptr;
+    Animator* highlight =
+        counter->magicbuttonanim2 ? counter->magicbuttonanim2->getComponent<Animator>() : nullptr;
     if (!highlight) co_return;
     highlight->setEnabled(true);
     owner.startSequence("animstop", animstop(*highlight));
@@ -41,7 +42,8 @@ void runSettlement(Behaviour& owner, int& coincount, const Ref<GameObject>& hide
         if (!(SwatControllertest::FiveHcoins || SwatControllertest::TenHcoins))
             owner.startSequence("coinscounstart", coinscounstart(owner));
         coincount = 1;
-        owner.trace().emit("runner", {{"op", "settlement"}, {"obstacle", owner.gameObject().name()}, {"coins", coins}});
+        owner.trace().emit("runner",
+                           {{"op", "settlement"}, {"obstacle", owner.gameObject().name()}, {"coins", coins}});
     } else {
         traceRunner(owner, "settlement", "obstacle", owner.gameObject().name());
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/core/engine.hpp"
+#include "shell/shared_statics.hpp"
 
 namespace steelshift {
 
@@ -19,11 +20,9 @@ inline constexpr std::string_view kScoreTag = "Score_update";
 
 /// The end-of-run coin counter on the score object. Its chest buttons and the count-up on screen belong to
 /// the run's completion; the settlement switches the chest panel on and sets the count-up speed.
-class CoinsCounter : public Behaviour {
+/// `count1` (the displayed running total, whole coins) lives with the shell's read-out, which sets it.
+class CoinsCounter : public Behaviour, public CoinsCounterStatics {
 public:
-    /// The displayed running total of coins.
-    static inline float count1 = 0.0f;
-
     Ref<GameObject> magicboxbuttonss;  ///< the panel of end-of-run chest buttons
     Ref<GameObject> magicboxbtn1;      ///< the bonus chest button
     Ref<GameObject> magicboxbtn2;      ///< shown once all four chests are open

@@ -342,22 +342,22 @@ void SwatControllertest::falldown() {
 void SwipeScript::update() {
     for (const Touch& t : input().touches()) {
         switch (t.phase) {
-        case TouchPhase::Began:
-            isSwipe = true;
-            fingerStartTime = static_cast<float>(time().now());
-            fingerStartPos = t.position;
-            break;
-        case TouchPhase::Canceled:
-            isSwipe = false;
-            break;
-        case TouchPhase::Ended: {
-            const float lasted = static_cast<float>(time().now()) - fingerStartTime;
-            const Vec2 travel = t.position - fingerStartPos;
-            if (isSwipe && lasted < maxSwipeTime && glm::length(travel) > minSwipeDist) swiped(travel);
-            break;
-        }
-        default:
-            break;
+            case TouchPhase::Began:
+                isSwipe = true;
+                fingerStartTime = static_cast<float>(time().now());
+                fingerStartPos = t.position;
+                break;
+            case TouchPhase::Canceled:
+                isSwipe = false;
+                break;
+            case TouchPhase::Ended: {
+                const float lasted = static_cast<float>(time().now()) - fingerStartTime;
+                const Vec2 travel = t.position - fingerStartPos;
+                if (isSwipe && lasted < maxSwipeTime && glm::length(travel) > minSwipeDist) swiped(travel);
+                break;
+            }
+            default:
+                break;
         }
     }
 }

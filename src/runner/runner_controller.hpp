@@ -50,15 +50,15 @@ public:
     /// The runner's heading about the vertical axis, degrees.
     static inline float yRotation = 0.0f;
 
-    Ref<GameObject> Charshadow;  ///< the runner body
-    Ref<GameObject> Robot1;      ///< run model (its Animator is the run animator)
-    Ref<GameObject> Robot2;      ///< action model (its Animator is the action animator)
-    Ref<GameObject> Swat;        ///< model of Crouchwalk / falldown
-    Ref<GameObject> Enemy;       ///< the chaser
-    Ref<GameObject> robotPanel;  ///< on-screen runner controls
-    Ref<GameObject> PlayerCoin;  ///< pick-up effect, off at every jump and lie-down
-    Ref<GameObject> MainCam;     ///< holder of the dialog controller
-    Ref<GameObject> subwayui;    ///< desktop test buttons
+    Ref<GameObject> Charshadow;   ///< the runner body
+    Ref<GameObject> Robot1;       ///< run model (its Animator is the run animator)
+    Ref<GameObject> Robot2;       ///< action model (its Animator is the action animator)
+    Ref<GameObject> Swat;         ///< model of Crouchwalk / falldown
+    Ref<GameObject> Enemy;        ///< the chaser
+    Ref<GameObject> robotPanel;   ///< on-screen runner controls
+    Ref<GameObject> PlayerCoin;   ///< pick-up effect, off at every jump and lie-down
+    Ref<GameObject> MainCam;      ///< holder of the dialog controller
+    Ref<GameObject> subwayui;     ///< desktop test buttons
     float moveLeftcount = 0.0f;   ///< corner-turn counter
     float moveRightcount = 0.0f;  ///< corner-turn counter
 

@@ -11,14 +11,15 @@
 #include "platform/ui/graphics.hpp"
 #include "runner_game.hpp"
 #include "shell/healthbar.hpp"
+#include "shell/score.hpp"
 
 namespace steelshift {
 namespace {
 
 using content::Lane;
 using content::Piece;
-using testing::RunnerGame;
 using testing::emptyCourse;
+using testing::RunnerGame;
 
 Animator& animatorOf(const Ref<GameObject>& o) {
     return *o->getComponent<Animator>();
@@ -284,6 +285,54 @@ TEST(RunnerZones, FallAndJumpZonesPlayTheirPoses) {
     EXPECT_TRUE(animatorOf(run.runner.robot2).isInState("falling_idle"));
     ASSERT_TRUE(run.game.runUntil([&] { return !landing->activeSelf(); }, 3.0));
     EXPECT_TRUE(animatorOf(run.runner.robot2).isInState("falling_to_landing"));
+}
+
+TEST(RunnerSettlement, TheRunsCoinsAreBankedOncePerObstacleAndAbove60TheCountUpSpeedsUp) {
+    struct Case {
+        int coins;
+        float speed;
+    } cases[] = {{60, 100.0f}, {61, 30.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        RunnerGame run(emptyCourse());
+        run.game.store().SetInt("TotalCoins", 500);
+        CoinsUpdate::NumberOfcoins = c.coins;  // what the run's pickups collected
+        Playerhit& pit = place(run, Piece::Removal, Lane::Center, 40.0f);
+        ASSERT_TRUE(run.game.runUntil([&] { return run.count("settlement") == 1; }, 6.0));
+        EXPECT_EQ(run.game.store().GetInt("TotalCoins"), 500 + c.coins);
+        EXPECT_EQ(CoinsUpdate::Totallcoins3, 500 + c.coins);
+        CoinsCounter& counter = *run.runner.score->getComponent<CoinsCounter>();
+        EXPECT_FLOAT_EQ(counter.speed, c.speed);
+        EXPECT_EQ(run.game.world().find("TotalCoinss")->getComponent<Text>()->text,
+                  std::to_string(500 + c.coins));
+        // However often it runs again, this obstacle banks nothing more.
+        runSettlement(pit, pit.coincount);
+        runSettlement(pit, pit.coincount);
+        EXPECT_EQ(run.game.store().GetInt("TotalCoins"), 500 + c.coins);
+        // The settlement opened the failure dialog, which froze the run.
+        EXPECT_EQ(run.game.traced("dialog").size(), 1u);
+        EXPECT_EQ(run.game.traced("dialog").front().text("name"), "failed");
+        EXPECT_EQ(run.game.time().scale(), 0.0f);
+    }
+}
+
+TEST(RunnerSettlement, OnlyAScoreAboveTheStoredHighScoreIsANewOne) {
+    struct Case {
+        int stored;
+        int score;
+        bool isNew;
+    } cases[] = {{100, 100, false}, {100, 101, true}, {100, 40, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        RunnerGame run(emptyCourse());
+        run.game.store().SetInt("HighScore", c.stored);
+        GameObject& banner = *run.runner.score->getComponent<CoinsUpdate>()->Congrates;
+        banner.setActive(false);
+        CoinsUpdate::Score = c.score;
+        EXPECT_EQ(recordHighScore(*run.runner.controller, true), c.isNew);
+        EXPECT_EQ(banner.activeSelf(), c.isNew);
+        EXPECT_EQ(run.game.store().GetInt("HighScore"), c.isNew ? c.score : c.stored);
+    }
 }
 
 }  // namespace

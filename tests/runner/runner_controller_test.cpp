@@ -11,8 +11,8 @@
 namespace steelshift {
 namespace {
 
-using testing::RunnerGame;
 using testing::emptyCourse;
+using testing::RunnerGame;
 
 Animator& animatorOf(const Ref<GameObject>& o) {
     return *o->getComponent<Animator>();
@@ -66,7 +66,10 @@ TEST(RunnerLanes, BetweenTwoLaneTriggersEveryLaneChangeIsRefused) {
     RunnerGame run(emptyCourse());
     run.game.tapKey(Key::Right);
     ASSERT_TRUE(run.game.runUntil(
-        [] { return !PlayerPosDetecter::P_AtLeft && !PlayerPosDetecter::P_AtCenter && !PlayerPosDetecter::P_AtRight; },
+        [] {
+            return !PlayerPosDetecter::P_AtLeft && !PlayerPosDetecter::P_AtCenter &&
+                   !PlayerPosDetecter::P_AtRight;
+        },
         1.0));
     run.game.tapKey(Key::Left);  // refused: no lane flag is set between the triggers
     run.game.runFor(0.5);
@@ -253,7 +256,8 @@ TEST(RunnerCorners, TurnsAtACornerFollowTheCountersAndTurnTheBody) {
     RunnerGame run(emptyCourse());
     // A corner zone the runner stands in.
     run.game.build([&](World& w) {
-        GameObject& zone = w.object("Corner").at(run.body().transform().position() + Vec3{0.0f, 0.0f, 2.0f}).get();
+        GameObject& zone =
+            w.object("Corner").at(run.body().transform().position() + Vec3{0.0f, 0.0f, 2.0f}).get();
         zone.addComponent<BoxCollider>(Vec3{20.0f, 20.0f, 20.0f}).setTrigger(true);
         zone.addComponent<Corner>();
     });
@@ -266,7 +270,7 @@ TEST(RunnerCorners, TurnsAtACornerFollowTheCountersAndTurnTheBody) {
         float heading;
         float leftCount;
         float rightCount;
-    } steps[] = {{true, -90.0f, 1, 3}, {false, 0.0f, 0, 0}, {false, 90.0f, 3, 1},
+    } steps[] = {{true, -90.0f, 1, 3},  {false, 0.0f, 0, 0}, {false, 90.0f, 3, 1},
                  {false, 180.0f, 2, 2}, {true, 90.0f, 3, 1}, {true, 0.0f, 0, 0}};
     for (const Step& s : steps) {
         s.left ? c.MoveLeft() : c.MoveRight();
@@ -305,6 +309,8 @@ TEST(RunnerSideStumbles, TwoWithin8SecondsAreFatalMoreThan8SecondsApartAreTwoStu
         EXPECT_FALSE(run.runner.panel->activeSelf());  // MissionFailed, 1 s later
         EXPECT_FALSE(Playerhit::FirstStumble);
         EXPECT_EQ(run.count("failed"), 1);
+        ASSERT_FALSE(run.game.traced("dialog").empty());
+        EXPECT_EQ(run.game.traced("dialog").front().text("name"), "failed");
     }
 }
 

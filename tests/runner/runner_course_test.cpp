@@ -30,7 +30,8 @@ protected:
     }
     /// Runs until the runner's front is `gap` units short of `z`.
     void runUpTo(float z, float gap) {
-        ASSERT_TRUE(game.runUntil([&] { return body() && front() >= z - gap; }, 30.0)) << "never reached " << z;
+        ASSERT_TRUE(game.runUntil([&] { return body() && front() >= z - gap; }, 30.0))
+            << "never reached " << z;
     }
     void swipe(const Vec2& travel) {
         Input& in = game.input();
@@ -92,8 +93,14 @@ TEST_F(TestCourse, APlayerJumpsSlidesAndDodgesThroughItAndTheDeadlyWallOffersThe
     GameObject* keybar = game.world().find("Keybar");
     ASSERT_NE(keybar, nullptr);
     EXPECT_TRUE(keybar->activeInHierarchy());
-    // Unanswered, the countdown settles the run.
+    // Unanswered, the countdown settles the run: the failure dialog, and the key bar goes.
     ASSERT_TRUE(game.runUntil([&] { return count("settlement") == 1; }, 5.0));
+    EXPECT_FALSE(keybar->activeInHierarchy());
+    GameObject* dialog = game.world().find("failed");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->activeInHierarchy());
+    ASSERT_EQ(game.traced("dialog").size(), 1u);
+    EXPECT_EQ(game.traced("dialog").front().text("name"), "failed");
 }
 
 TEST_F(TestCourse, TwoStumblesWithin8SecondsEndTheRun) {
