@@ -127,9 +127,9 @@ RunnerParts buildCourse(World& w, const Course& course) {
     ThirdPersonOrbitCam& orbit = cam.gameObject().addComponent<ThirdPersonOrbitCam>();
     orbit.player = runner.body->transform();
     orbit.pivotOffset = {0.0f, 3.0f, 0.0f};
-    orbit.camOffset = {0.0f, 3.5f, -13.0f};
+    orbit.camOffset = {0.0f, 5.0f, -14.0f};
     orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
-    orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -12.0f;
+    orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -15.0f;
     runFrame(cam, runner);
     return runner;
 }

@@ -106,7 +106,7 @@ AnimatorControllerRef actionController() {
         c->addState("Jumping", still("Jumping", m, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, -60.0f));
         c->addState("jumping", still("jumping", m, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, -60.0f));
         // Sliding: flat on the back, feet first.
-        c->addState("Lie Down", still("Lie Down", m, {-80.0f, 0.0f, 0.0f}, {0.0f, 0.15f, 0.0f}));
+        c->addState("Lie Down", still("Lie Down", m, {-80.0f, 0.0f, 0.0f}, {0.0f, 0.15f, 1.0f}));
         c->addState("fall_flat", still("fall_flat", m, {90.0f, 0.0f, 0.0f}, {0.0f, 0.12f, 0.0f}));
         c->addState("Rest", still("Rest", m, {-90.0f, 0.0f, 0.0f}, {0.0f, 0.12f, 0.0f}));
         AnimationClip look = stride("look_behind_run_inPlace", 0.5f, m, 40.0f);
