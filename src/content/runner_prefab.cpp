@@ -180,6 +180,28 @@ GameObject& runnerPanel(World& w, SwatControllertest& control) {
     return panel;
 }
 
+// The desktop test buttons: the actions the editor bound (corner turns and side stumbles, the stand-up and
+// the chaser's poses). SwatControllertest shows them on the desktop only.
+GameObject& testButtons(World& w, SwatControllertest& control) {
+    Canvas& c = kit::canvas(w, "SubwayCanvas");
+    GameObject& panel = kit::group(c, "subwayui").gameObject();
+    struct Action {
+        std::string_view name;
+        void (SwatControllertest::*handler)();
+    };
+    const Action actions[] = {
+        {"MoveLeft", &SwatControllertest::MoveLeft},     {"MoveRight", &SwatControllertest::MoveRight},
+        {"MoveleftUp", &SwatControllertest::MoveleftUp}, {"Crouchup", &SwatControllertest::Crouchup},
+        {"Crouchwalk", &SwatControllertest::Crouchwalk}, {"falldown", &SwatControllertest::falldown}};
+    float y = 200.0f;
+    for (const Action& a : actions) {
+        kit::button(panel, a.name, {-560.0f, y}, {130.0f, 44.0f}, std::string(a.name),
+                    kit::on(control, a.handler), {Colour{0.2f, 0.2f, 0.25f, 0.6f}, 18});
+        y -= 52.0f;
+    }
+    return panel;
+}
+
 // The score object: the continue offer's bar with its countdown dial, and the chest panel of the end.
 GameObject& scoreObject(World& w, RunnerParts& parts) {
     Canvas& c = kit::canvas(w, "ScoreCanvas");
@@ -295,6 +317,7 @@ RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed)
 
     GameObject& panel = runnerPanel(w, c);
     c.robotPanel = panel;
+    c.subwayui = testButtons(w, c);
     parts.panel = panel;
     parts.score = scoreObject(w, parts);
     return parts;

@@ -6,6 +6,7 @@
 
 #include "platform/animation/animator.hpp"
 #include "platform/physics/collider.hpp"
+#include "player/robot_car_controller.hpp"
 #include "runner_game.hpp"
 
 namespace steelshift {
@@ -311,6 +312,39 @@ TEST(RunnerSideStumbles, TwoWithin8SecondsAreFatalMoreThan8SecondsApartAreTwoStu
         EXPECT_EQ(run.count("failed"), 1);
         ASSERT_FALSE(run.game.traced("dialog").empty());
         EXPECT_EQ(run.game.traced("dialog").front().text("name"), "failed");
+    }
+}
+
+TEST(RunnerAnimationActions, StandUpCrouchWalkAndFallDownPlayTheirStates) {
+    RunnerGame run(emptyCourse());
+    SwatControllertest& c = run.control();
+    c.jump();
+    c.Crouchup();
+    EXPECT_TRUE(animatorOf(run.runner.robot1).enabled());
+    EXPECT_FALSE(animatorOf(run.runner.robot2).enabled());
+    EXPECT_TRUE(animatorOf(run.runner.robot1).isInState("idle"));
+    const CapsuleCollider& capsule = *run.body().getComponent<CapsuleCollider>();
+    EXPECT_FLOAT_EQ(capsule.center().y, 0.61f);
+    EXPECT_FLOAT_EQ(capsule.height(), 1.37f);
+    ThirdPersonPlayerControl::IsRunning = true;
+    c.Crouchup();
+    EXPECT_TRUE(animatorOf(run.runner.robot1).isInState("walking_inPlace"));
+    c.Crouchwalk();
+    EXPECT_TRUE(animatorOf(c.Swat).isInState("crouched_walking_inPlace"));
+    c.falldown();
+    EXPECT_TRUE(animatorOf(c.Swat).isInState("running_inPlace"));
+}
+
+TEST(RunnerTestButtons, ShowOnTheDesktopOnly) {
+    for (const char* platform : {"android", "desktop"}) {
+        SCOPED_TRACE(platform);
+        Settings settings;
+        settings.set("game.platform", platform);
+        testing::TestGame game({}, settings);
+        content::RunnerParts runner;
+        game.build([&](World& w) { runner = content::buildCourse(w, emptyCourse()); });
+        game.runFrames(2);
+        EXPECT_EQ(runner.controller->subwayui->activeSelf(), std::string(platform) == "desktop");
     }
 }
 

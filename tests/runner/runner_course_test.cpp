@@ -12,6 +12,7 @@
 #include "runner/run_end.hpp"
 #include "runner/runner_controller.hpp"
 #include "support/test_game.hpp"
+#include "support/ui_driver.hpp"
 
 namespace steelshift {
 namespace {
@@ -101,6 +102,15 @@ TEST_F(TestCourse, APlayerJumpsSlidesAndDodgesThroughItAndTheDeadlyWallOffersThe
     EXPECT_TRUE(dialog->activeInHierarchy());
     ASSERT_EQ(game.traced("dialog").size(), 1u);
     EXPECT_EQ(game.traced("dialog").front().text("name"), "failed");
+
+    // "Again" runs the course once more from the start.
+    testing::tap(game, "Btn_Restart");
+    ASSERT_TRUE(game.runUntil([&] { return game.traced("scene").size() == 2; }, 1.0));
+    game.runFor(1.0);
+    ASSERT_NE(body(), nullptr);
+    EXPECT_FALSE(Playerhit::IsDeath);
+    EXPECT_EQ(game.time().scale(), 1.0f);
+    EXPECT_GT(body()->transform().position().z, 10.0f);
 }
 
 TEST_F(TestCourse, TwoStumblesWithin8SecondsEndTheRun) {
