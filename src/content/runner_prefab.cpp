@@ -133,15 +133,11 @@ AnimatorControllerRef chaserController() {
 }
 
 AudioClipRef thud() {
-    static const AudioClipRef clip = [] {
-        SoundRecipe r;
-        r.wave = Waveform::Noise;
-        r.frequency = 120.0f;
-        r.endFrequency = 60.0f;
-        r.duration = 0.25f;
-        r.volume = 0.7f;
-        return AudioClip::synthesise("hit", r);
-    }();
+    static const AudioClipRef clip = AudioClip::synthesise("hit", {.wave = Waveform::Noise,
+                                                                   .frequency = 120.0f,
+                                                                   .endFrequency = 60.0f,
+                                                                   .duration = 0.25f,
+                                                                   .volume = 0.7f});
     return clip;
 }
 
