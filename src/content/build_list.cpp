@@ -1,5 +1,7 @@
 #include "content/build_list.hpp"
 
+#include "content/level_frame.hpp"
+
 #include <functional>
 
 #include "content/runner_course.hpp"
@@ -39,8 +41,9 @@ void addUnbuilt(std::vector<SceneEntry>& list, std::initializer_list<std::string
     for (std::string_view n : names) list.push_back(unbuilt(n));
 }
 
+// The main categories' levels: the stand-in mission on the level frame until their families arrive.
 void addLevels(std::vector<SceneEntry>& list, const std::vector<std::string>& names) {
-    for (const auto& n : names) list.push_back(unbuilt(n));
+    for (const auto& n : names) list.push_back(built(n, buildStandInMission));
 }
 
 }  // namespace

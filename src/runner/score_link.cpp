@@ -6,7 +6,7 @@
 #include "player/robot_car_controller.hpp"
 #include "runner/run_end.hpp"
 #include "shell/game_dialogs.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
 #include "shell/score.hpp"
 
 namespace steelshift {

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/bridge/android_bridge.hpp"
 #include "platform/net/net.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/startup.hpp"
 
 namespace steelshift {
@@ -49,7 +49,7 @@ void MainMenu::start() {
     // An ad call that fails must not keep the menu from resetting the remove-ads setting below.
     try {
         MoPubAds::showBanner2(engine());
-        BundleIdentifier = store().GetString(progress::kBundleIdentifier);
+        BundleIdentifier = store().get(progress::kBundleIdentifier);
         MoPubAds::showBanner(engine());
         MoPubAds::showAd(engine(), MoPubAds::_interstitialOnSelectionId);
         showAd = false;
@@ -112,7 +112,7 @@ void MainMenu::WatchVideo_getaReward() {
 void MainMenu::shareText() {
     playButtonSound();
     // Read from the store, not from the start-up scene's run: the menu may be the first scene of this run.
-    BundleIdentifier = store().GetString(progress::kBundleIdentifier);
+    BundleIdentifier = store().get(progress::kBundleIdentifier);
     const MenuLinks links = MenuLinks::read(settings());
     ShareIntent intent;
     intent.subject = "Enjoy this new game";
@@ -129,17 +129,17 @@ void MainMenu::shareText() {
 
 void MainMenu::MoreApps() {
     playButtonSound();
-    openUrl(store().GetString(progress::kMoreApps));
+    openUrl(store().get(progress::kMoreApps));
 }
 
 void MainMenu::FeedBack() {
     playButtonSound();
-    openUrl(std::string(kMarketDetails) + store().GetString(progress::kBundleIdentifier));
+    openUrl(std::string(kMarketDetails) + store().get(progress::kBundleIdentifier));
 }
 
 void MainMenu::FeedBack_Dialog() {
     setActive(diaRateUS, false);
-    BundleIdentifier = store().GetString(progress::kBundleIdentifier);
+    BundleIdentifier = store().get(progress::kBundleIdentifier);
     playButtonSound();
     openUrl(std::string(kMarketDetails) + BundleIdentifier);
 }
@@ -207,7 +207,7 @@ void Rateus::RateUSbtn() {
 }
 
 void Rateus::FeedBack() {
-    BundleIdentifier = store().GetString(progress::kBundleIdentifier);
+    BundleIdentifier = store().get(progress::kBundleIdentifier);
     openUrl(std::string(kMarketDetails) + BundleIdentifier);
 }
 

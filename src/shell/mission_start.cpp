@@ -12,7 +12,8 @@
 #include "platform/vehicles/vehicle_camera.hpp"
 #include "shell/game_dialogs.hpp"
 #include "shell/mission_roles.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/score.hpp"
 #include "shell/selection.hpp"
 

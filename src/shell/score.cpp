@@ -5,7 +5,8 @@
 
 #include "platform/store/store_service.hpp"
 #include "platform/ui/graphics.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/selection.hpp"
 #include "shell/shared_statics.hpp"
 
@@ -82,6 +83,12 @@ void CoinsUpdate::update() {
     if (difference == shownDifference_) return;
     shownDifference_ = difference;
     show(highscoretxt2, std::to_string(difference));
+}
+
+// --- CoinsLabel ----------------------------------------------------------------------
+
+void CoinsLabel::onEnable() {
+    show(label, prefix + std::to_string(store().GetInt(progress::kTotalCoins, CoinsUpdate::Totallcoins)));
 }
 
 // --- GameController ------------------------------------------------------------------

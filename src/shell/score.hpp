@@ -79,6 +79,15 @@ public:
     void start() override;
 };
 
+/// A result dialog's coin line: each time it comes on, `prefix` + the stored "TotalCoins".
+class CoinsLabel : public Behaviour {
+public:
+    Ref<Text> label;
+    std::string prefix = "Coins: ";
+
+    void onEnable() override;
+};
+
 /// A whole number without decimals, anything else as the shortest decimal ("40", "12.5").
 std::string numberText(double value);
 

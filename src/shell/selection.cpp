@@ -60,7 +60,7 @@ void MissionOneSelection::start() {
     MissionOpen = 1;
     if (Text* coins = TotalCoinss.get())
         coins->text =
-            std::to_string(store().GetInt(progress::kTotalCoins, progress::kTotalCoins.defaultValue));
+            std::to_string(store().get(progress::kTotalCoins));
     MissionOpen = progress::clampOnEntry(store(), progress::kMissionOpenClamp);
 }
 
@@ -87,7 +87,7 @@ void MissionOneSelection::OnBtnLevel1() {
 
 Sequence MissionOneSelection::delay1() {
     co_await seconds(1);
-    store().SetInt(progress::kSelectedPlayer, 0);
+    store().set(progress::kSelectedPlayer, 0);
     // The sound comes with the scene change, once the dial has gone round.
     playButtonSound(*this, buttonSound);
     SelectedPlayer = 0;
@@ -100,7 +100,7 @@ Sequence MissionOneSelection::delay1() {
 void MissionOneSelection::OnBtnLevel2() {
     // Category 2 plays no sound and shares category 0's levels.
     OnLoading();
-    store().SetInt(progress::kSelectedPlayer, 0);
+    store().set(progress::kSelectedPlayer, 0);
     SelectedPlayer = 0;
     scenes().load("LevelSelection");
 }
@@ -116,7 +116,7 @@ void MissionOneSelection::OnBtnLevel4() {
 void MissionOneSelection::openCategory(int category) {
     playButtonSound(*this, buttonSound);
     OnLoading();
-    store().SetInt(progress::kSelectedPlayer, category);
+    store().set(progress::kSelectedPlayer, category);
     SelectedPlayer = category;
     scenes().load("LevelSelection");
 }
@@ -167,7 +167,7 @@ void LevelSelection::ChangeScene(const std::string& sceneName) {
     playButtonSound(*this, buttonSound);
     OnLoading();
     levelLoaded = sceneName;
-    if (store().GetInt(progress::kEnableDelayForLevelSelectionLoadingPanel, 0) == 1) {
+    if (store().get(progress::kEnableDelayForLevelSelectionLoadingPanel) == 1) {
         startSequence("dealay10snds", dealay10snds());
         MoPubAds::hideBanner(engine());
         MoPubAds::showBigBanner(engine());

@@ -12,7 +12,7 @@
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/engine.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 
 namespace steelshift {
 

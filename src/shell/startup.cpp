@@ -9,7 +9,7 @@
 #include "platform/ads_network/ad_network.hpp"
 #include "platform/bridge/analytics.hpp"
 #include "platform/net/net.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 
 namespace steelshift {
 
@@ -162,9 +162,9 @@ void ShowLoadingPanel::onGui() {
     adsAlreadyShown = true;
 
     const auto isOne = [](const std::optional<std::string>& value) { return value && *value == "1"; };
-    store().SetInt(progress::kEnableDelayForbuttonsOnDialogs,
+    store().set(progress::kEnableDelayForbuttonsOnDialogs,
                    isOne(AdIDs::EnableDelayForbuttonsOnDialogs) ? 1 : 0);
-    store().SetInt(progress::kEnableDelayForLevelSelectionLoadingPanel,
+    store().set(progress::kEnableDelayForLevelSelectionLoadingPanel,
                    isOne(AdIDs::EnableDelayForLevelSelectionLoadingPanel) ? 1 : 0);
 
     if (isOne(AdIDs::ShowNewVersionDialog)) {

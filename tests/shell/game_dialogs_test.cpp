@@ -12,7 +12,8 @@
 #include "shell/main_menu.hpp"
 #include "shell/mission_fixture.hpp"
 #include "shell/mission_start.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/selection.hpp"
 #include "support/ui_driver.hpp"
 

@@ -1,0 +1,28 @@
+#pragma once
+// A key that presses an on-screen button, for desktop players: while the button is on screen and
+// interactable, the key going down clicks it, exactly as a tap would. The button's caption shows the key.
+
+#include <cstdint>
+
+#include "platform/core/engine.hpp"
+
+namespace steelshift {
+
+class Button;
+
+/// On a button's object: `key` clicks `button`.
+class ButtonKey : public Behaviour {
+public:
+    Key key = Key::Return;
+    Ref<Button> button;
+
+    /// Remembers the frame: a key that went down as the button appeared belongs to what made it appear.
+    void onEnable() override;
+    /// Clicks the button when the key went down this frame and the button can be clicked.
+    void update() override;
+
+private:
+    std::int64_t enabledFrame_ = -1;
+};
+
+}  // namespace steelshift

@@ -1,0 +1,212 @@
+// The stand-in mission on the level frame, in the real build list, offline, played from the level screen
+// through taps and keys: free play, pause and resume, the result dialogs and where their buttons lead, with
+// time scale, controls, banners and the stored unlock count checked at each step; and the build-index rules
+// (clock, briefing) checked against every level scene the build list puts on the frame.
+
+#include <gtest/gtest.h>
+
+#include "content/build_list.hpp"
+#include "content/level_frame.hpp"
+#include "platform/net/net.hpp"
+#include "platform/ui/ui.hpp"
+#include "progress/progress_keys.hpp"
+#include "shell/game_dialogs.hpp"
+#include "shell/mission_start.hpp"
+#include "support/test_game.hpp"
+#include "support/ui_driver.hpp"
+
+namespace steelshift {
+namespace {
+
+using testing::tap;
+using Strings = std::vector<std::string>;
+
+struct Mission {
+    Mission() : game(content::gameScenes()) {
+        testing::installUi(game);
+        game.engine().service<Net>().setReachable(false);
+    }
+    bool on(std::string_view name) { return game.world().find(name) != nullptr; }
+    int ads(std::string_view op) {
+        int n = 0;
+        for (const TraceEvent& e : game.traced("ad"))
+            if (e.text("op") == std::string(op)) ++n;
+        return n;
+    }
+    Strings dialogs() {
+        Strings out;
+        for (const TraceEvent& e : game.traced("dialog"))
+            out.push_back(*e.text("name") + " " + *e.text("op"));
+        return out;
+    }
+    // From scene 0 through the menu and the first category to the level screen, then level `button`.
+    void toLevel(int button) {
+        game.scenes().load(content::kStartUp);
+        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 2.0));
+        game.runFrames(2);
+        tap(game, "BtnPlay");
+        ASSERT_TRUE(
+            game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
+        game.runFrames(2);
+        tap(game, "BtnCategory1");
+        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeName() == "LevelSelection"; }, 3.0));
+        game.runFrames(2);
+        tap(game, "BtnLevel" + std::to_string(button));
+        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == 3 + button; }, 3.0));
+        game.runFrames(2);
+    }
+    // The direction panel's Go and the briefing's Play.
+    void play() {
+        if (on("Instruction_Panel")) tap(game, "Btn_GotIt");
+        tap(game, "PlayGame");
+        tap(game, "StartMission");
+        game.runFrames(2);
+    }
+    testing::TestGame game;
+};
+
+TEST(LevelFrame, FreePlayPauseResumeSuccessAndNext) {
+    Mission m;
+    m.toLevel(1);
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level1");
+    EXPECT_TRUE(m.on("Instruction_Panel"));  // a fresh installation sees how to play once
+    EXPECT_EQ(m.game.store().GetInt(progress::kTotalKeys), 3);
+    EXPECT_TRUE(m.on("DirectionPanal"));
+    EXPECT_FALSE(m.on("GameControls"));
+    EXPECT_TRUE(m.game.logged("HBB Start Game Play"));
+
+    m.play();
+    EXPECT_EQ(m.game.time().scale(), 1.0f);
+    EXPECT_TRUE(m.on("GameControls"));
+    EXPECT_TRUE(m.on("Dia_Success"));
+    EXPECT_TRUE(m.on("btn_Paused"));
+    EXPECT_FALSE(startmission::again);
+    m.game.runFor(2.0);
+    EXPECT_EQ(m.game.world().find("timeTM")->getComponent<Text>()->text, "04:58");
+
+    const int shown = m.ads("show_banner");
+    tap(m.game, "btn_Paused");
+    EXPECT_TRUE(m.on("paused"));
+    EXPECT_EQ(m.game.time().scale(), 0.0f);
+    EXPECT_FALSE(m.on("GameControls"));
+    EXPECT_GT(m.ads("show_banner"), shown);  // the clock's pause shows the banner
+    auto clockShows = [&] {
+        return m.game.world().find(kMainCameraName)->getComponent<TimeController>()->timeTM->text;
+    };
+    const std::string held = clockShows();
+    m.game.runFor(3.0);
+    EXPECT_EQ(clockShows(), held);  // held while paused
+
+    const int hidden = m.ads("hide_banner");
+    tap(m.game, "Btn_Resume");
+    EXPECT_FALSE(m.on("paused"));
+    EXPECT_EQ(m.game.time().scale(), 1.0f);
+    EXPECT_TRUE(m.on("GameControls"));
+    EXPECT_GT(m.ads("hide_banner"), hidden);
+
+    tap(m.game, "Dia_Success");
+    m.game.runFrames(1);
+    EXPECT_TRUE(m.on("success"));
+    EXPECT_EQ(m.game.time().scale(), 0.0f);
+    EXPECT_FALSE(m.on("GameControls"));
+    EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2);  // won at 4: two levels open
+    EXPECT_EQ(m.game.world().find("finalTime")->getComponent<Text>()->text, "Time recorded: 2 Sec");
+
+    tap(m.game, "Btn_Next");
+    m.game.runFrames(3);
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level2");
+    EXPECT_EQ(m.game.time().scale(), 1.0f);
+    EXPECT_FALSE(m.on("Instruction_Panel"));  // only the first time
+    EXPECT_EQ(m.dialogs(), (Strings{"paused open", "paused close", "success open", "success close"}));
+}
+
+TEST(LevelFrame, FailureRestartsTheSameLevelAndGameOverLeadsToTheMenu) {
+    Mission m;
+    m.game.store().SetInt(progress::kMissio1_levelOpen, 2);
+    m.toLevel(2);
+    m.play();
+    tap(m.game, "Dia_Failed");
+    EXPECT_TRUE(m.on("failed"));
+    EXPECT_EQ(m.game.time().scale(), 0.0f);
+    EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2);  // a loss stores nothing
+    tap(m.game, "Btn_Restart");
+    m.game.runFrames(3);
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level2");
+    EXPECT_EQ(m.game.time().scale(), 1.0f);
+    EXPECT_TRUE(m.on("DirectionPanal"));
+
+    m.play();
+    tap(m.game, "Dia_GameOver");
+    EXPECT_TRUE(m.on("gameover"));
+    EXPECT_EQ(m.game.time().scale(), 1.0f);  // game over lets time run
+    tap(m.game, "Btn_Main");
+    m.game.runFrames(3);
+    EXPECT_EQ(m.game.scenes().activeIndex(), content::kMainMenu);
+}
+
+TEST(LevelFrame, KeysPlayTheSameButtons) {
+    Mission m;
+    m.toLevel(1);
+    for (Key k : {Key::O, Key::Return, Key::Space}) {
+        m.game.tapKey(k);
+        m.game.runFrames(1);
+    }
+    EXPECT_TRUE(m.on("GameControls"));
+    m.game.tapKey(Key::Escape);  // Back pauses in free play
+    m.game.runFrames(1);
+    EXPECT_TRUE(m.on("paused"));
+    m.game.tapKey(Key::Return);
+    m.game.runFrames(1);
+    EXPECT_FALSE(m.on("paused"));
+    m.game.tapKey(Key::H);
+    m.game.runFrames(1);
+    EXPECT_TRUE(m.on("DiagetHealth"));
+    m.game.tapKey(Key::X);  // closing the health offer loses the mission
+    m.game.runFrames(1);
+    EXPECT_TRUE(m.on("failed"));
+    m.game.tapKey(Key::R);
+    m.game.runFrames(3);
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level1");
+}
+
+TEST(LevelFrame, TheClockRunsOutIntoTimesUp) {
+    Mission m;
+    m.toLevel(1);
+    m.play();
+    ASSERT_TRUE(m.game.runUntil([&] { return m.on("timesup"); }, 305.0, 0.25));
+    EXPECT_GE(m.game.time().now(), 300.0);
+    EXPECT_EQ(m.game.time().scale(), 0.0f);
+    EXPECT_EQ(m.dialogs(), (Strings{"timesup open"}));
+    tap(m.game, "Btn_Main");
+    m.game.runFrames(3);
+    EXPECT_EQ(m.game.scenes().activeIndex(), content::kMainMenu);
+}
+
+// Every level on the frame gets the clock only where its build index has a time limit, and types the
+// briefing of its index (or shows its family's plain line where the index has none).
+TEST(LevelFrame, EveryFramedLevelAgreesWithTheBuildIndexRules) {
+    testing::TestGame game(content::gameScenes());
+    int framed = 0;
+    for (int index = 0; index < game.scenes().count(); ++index) {
+        game.scenes().load(index);
+        game.runFrames(2);
+        if (game.scenes().activeIndex() != index) continue;  // an unbuilt level went back
+        GameObject* cam = game.world().find(kMainCameraName);
+        if (!cam || !cam->getComponent<GameDialogs>()) continue;
+        ++framed;
+        const std::string name(game.scenes().nameAt(index));
+        EXPECT_GE(index, 4) << name << ": a level sits after the level screen";
+        EXPECT_EQ(cam->getComponent<TimeController>() != nullptr, timeLimitAt(index).has_value()) << name;
+        EXPECT_TRUE(game.world().findWithTag("VManager")) << name;
+        auto* typer = game.world().find(content::kFrameBriefingText);
+        if (typer) {
+            // The briefing panel is still shut: nothing typed yet; a scene without a briefing shows its line.
+            const std::string& shown = typer->getComponent<Text>()->text;
+            EXPECT_EQ(shown.empty(), briefingAt(index).has_value()) << name;
+        }
+    }
+    EXPECT_EQ(framed, 12);  // the three main families' four levels
+}
+
+}  // namespace
+}  // namespace steelshift
