@@ -10,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
 #include "runner/obstacles.hpp"
+#include "shell/mission_start.hpp"
 
 namespace steelshift {
 namespace {
@@ -57,6 +58,8 @@ struct RunnerCourseScene {
             content::coin(w, static_cast<content::Lane>(i % 3), 30.0f + 1.9f * static_cast<float>(i));
         w.endBuild();
         body = runner.body;
+        engine->tick(kFrame);
+        runner.start->StartMission();                       // the briefing's play button
         for (int i = 0; i < 60; ++i) engine->tick(kFrame);  // settled, running
     }
     ~RunnerCourseScene() {
@@ -82,6 +85,7 @@ void BM_RunnerFrame(benchmark::State& state) {
         }
     }
     if (Playerhit::IsDeath) state.SkipWithError("the runner died: these were not running frames");
+    if (!(scene.body->transform().position().z > 1.0f)) state.SkipWithError("the runner never set off");
     state.counters["objects"] = static_cast<double>(scene.engine->world().objectCount());
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond);

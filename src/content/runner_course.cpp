@@ -5,14 +5,17 @@
 
 #include "content/build_list.hpp"
 #include "content/kit.hpp"
+#include "content/level_frame.hpp"
 #include "content/prefabs.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/vehicles/vehicle_camera.hpp"
 #include "player/cameras.hpp"
 #include "runner/runner_controller.hpp"
 #include "shell/game_dialogs.hpp"
+#include "shell/mission_start.hpp"
 #include "shell/score.hpp"
 
 namespace steelshift::content {
@@ -34,59 +37,39 @@ GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3&
     return o;
 }
 
-constexpr kit::DialogLook kRunOver{.name = "failed",
-                                   .size = {640.0f, 380.0f},
-                                   .textName = "FailedText",
-                                   .message = "Run over",
-                                   .textSize = 48,
-                                   .buttonY = -120.0f};
-
 Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
               Colour colour = kit::kTextWhite) {
     return kit::label(parent, name, at, "0", size, colour);
 }
 
-// The level's frame around the run: the dialog controller on the camera with its failure dialog, and the
-// score read-out on the score object (score and coins at the top, best score and owned coins in the dialog).
-void runFrame(Camera& cam, const RunnerParts& runner) {
-    World& w = cam.world();
-    cam.gameObject().addComponent<AudioSource>();
-    GameDialogs& dialogs = cam.gameObject().addComponent<GameDialogs>();
-    dialogs.buttonSound = kit::clickSound();
-    dialogs.GameControls = runner.panel;
-
-    Canvas& c = kit::canvas(w, "DialogCanvas");
-    const kit::Dialog failed =
-        kit::dialog(c, kRunOver, {"Btn_Main", "Menu", kit::on(dialogs, &GameDialogs::Btn_Main)},
-                    {"Btn_Restart", "Again", kit::on(dialogs, &GameDialogs::Btn_Restart)});
-    dialogs.failed = failed.root;
-    failed.root->addComponent<DialogTrace>().dialogName = "failed";
-
+// The score read-out on the score object: score and coins at the top, the best score and the owned coins in
+// the failure dialog.
+void scoreReadOut(const RunnerParts& runner, GameObject& failed) {
     CoinsUpdate& score = runner.score->addComponent<CoinsUpdate>();
     score.scorespeed = 0.1f;
-    score.ScoreText = readOut(*runner.score, "ScoreText",
-                              RectLayout::anchored({1.0f, 1.0f}, {-120.0f, -40.0f}, {200.0f, 50.0f}), 40);
+    score.setEnabled(false);  // the play button starts the score
+    GameObject& top = *runner.score;
+    score.ScoreText =
+        readOut(top, "ScoreText", RectLayout::anchored({1.0f, 1.0f}, {-120.0f, -40.0f}, {200.0f, 50.0f}), 40);
     score.CoinsText =
-        readOut(*runner.score, "CoinsText",
-                RectLayout::anchored({0.0f, 1.0f}, {120.0f, -40.0f}, {200.0f, 50.0f}), 40, kit::kCoinGold);
-    score.highscoretxt2 = readOut(*runner.score, "highscoretxt2",
+        readOut(top, "CoinsText", RectLayout::anchored({0.0f, 1.0f}, {120.0f, -40.0f}, {200.0f, 50.0f}), 40,
+                kit::kCoinGold);
+    score.highscoretxt2 = readOut(top, "highscoretxt2",
                                   RectLayout::anchored({1.0f, 1.0f}, {-120.0f, -90.0f}, {200.0f, 36.0f}), 24);
-    Text& congrats = kit::label(*runner.score, "Congrates",
-                                RectLayout::anchored({0.5f, 1.0f}, {0.0f, -50.0f}, {500.0f, 50.0f}),
-                                "New high score!", 36, kit::kAccent);
+    Text& congrats =
+        kit::label(top, "Congrates", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 50.0f}),
+                   "New high score!", 36, kit::kAccent);
     congrats.gameObject().setActive(false);
     score.Congrates = congrats.gameObject();
-    GameObject& panel = *failed.root;
-    score.highscoretxt = readOut(panel, "highscoretxt",
-                                 RectLayout::anchored({0.5f, 0.5f}, {-120.0f, 20.0f}, {220.0f, 50.0f}), 34);
+    score.highscoretxt = readOut(failed, "highscoretxt",
+                                 RectLayout::anchored({0.5f, 0.5f}, {-150.0f, -40.0f}, {220.0f, 44.0f}), 30);
     score.TotalCoinss =
-        readOut(panel, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {120.0f, 20.0f}, {220.0f, 50.0f}),
-                34, kit::kCoinGold);
-    kit::label(panel, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-120.0f, 60.0f}, {220.0f, 30.0f}),
-               "Best", 24);
-    kit::label(panel, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {120.0f, 60.0f}, {220.0f, 30.0f}),
-               "Coins", 24);
-    runner.controller->MainCam = cam.gameObject();
+        readOut(failed, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {150.0f, -40.0f}, {220.0f, 44.0f}),
+                30, kit::kCoinGold);
+    kit::label(failed, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-150.0f, -5.0f}, {220.0f, 30.0f}),
+               "Best", 22);
+    kit::label(failed, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {150.0f, -5.0f}, {220.0f, 30.0f}),
+               "Coins", 22);
 }
 
 }  // namespace
@@ -97,6 +80,13 @@ const Course& testCourse() {
 }
 
 RunnerParts buildCourse(World& w, const Course& course) {
+    const LevelFrame frame =
+        levelFrame(w, {.direction = "Run! Swipe, or hold the arrows or W A S D: jump the "
+                                    "barriers and the water, slide under the bars, change "
+                                    "lanes round the blocks.",
+                       .plainBriefing = "Two stumbles within 8 seconds end the run.",
+                       .clock = false,
+                       .sky = {0.55f, 0.7f, 0.9f, 1.0f}});
     GameObject& light = w.object("Directional Light").rotated({45.0f, -25.0f, 0.0f});
     light.addComponent<Light>(LightType::Directional).setIntensity(1.0f);
 
@@ -117,12 +107,25 @@ RunnerParts buildCourse(World& w, const Course& course) {
         }
     }
 
-    RunnerParts runner = runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed);
+    RunnerParts runner =
+        runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed, frame.gameControls.get());
     for (const CourseRow& row : course.rows) obstacle(w, runner, row.piece, row.lane, row.z);
 
+    // The run waits for the briefing's play button: it sets the runner off, its swipes and the score.
+    runner.mover->setEnabled(false);
+    runner.swipes->setEnabled(false);
+    startmission& start = *frame.mission;
+    start.robotpanel = runner.panel;
+    runner.start = start;
+    runner.controller->MainCam = frame.root;
+    scoreReadOut(runner, *frame.failed);
+
     // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
-    // swipe. It looks down a little so the lanes ahead and the runner both show.
-    Camera& cam = kit::camera(w, {0.55f, 0.7f, 0.9f, 1.0f});
+    // swipe. It looks down a little so the lanes ahead and the runner both show. The frame's vehicle camera
+    // is given nowhere to stand, so it leaves the camera to the orbit.
+    start.playerFixedcam = nullptr;
+    frame.vehicleCamera->setMode(VehicleCamera::Mode::Fixed, nullptr);
+    Camera& cam = *frame.camera;
     cam.transform().setPosition(runner.body->transform().position() + Vec3{0.0f, 6.0f, -10.0f});
     ThirdPersonOrbitCam& orbit = cam.gameObject().addComponent<ThirdPersonOrbitCam>();
     orbit.player = runner.body->transform();
@@ -130,7 +133,6 @@ RunnerParts buildCourse(World& w, const Course& course) {
     orbit.camOffset = {0.0f, 5.0f, -14.0f};
     orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
     orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -15.0f;
-    runFrame(cam, runner);
     return runner;
 }
 

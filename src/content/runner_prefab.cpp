@@ -153,9 +153,9 @@ GameObject& laneTrigger(World& w, GameObject& laneLine, std::string_view name, f
 
 // The runner's on-screen controls: a swipe area under four buttons named after their handlers, each with
 // its keys on it.
-GameObject& runnerPanel(World& w, SwatControllertest& control) {
-    Canvas& c = kit::canvas(w, "RunnerCanvas");
-    GameObject& panel = kit::group(c, kRunPanelName).gameObject();
+GameObject& runnerPanel(World& w, SwatControllertest& control, GameObject* under) {
+    GameObject& host = under ? *under : kit::canvas(w, "RunnerCanvas").gameObject();
+    GameObject& panel = kit::group(host, kRunPanelName).gameObject();
     panel.setTag("Player_Panel");
     kit::panel(panel, "SwipeArea", RectLayout::stretched(), Colour{0.0f, 0.0f, 0.0f, 0.0f}, false);
     struct Control {
@@ -243,7 +243,7 @@ float laneX(Lane lane) {
     }
 }
 
-RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed) {
+RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed, GameObject* controls) {
     RunnerParts parts;
     GameObject& laneLine = w.object(kLaneLineName).at(start);
     parts.laneLine = laneLine;
@@ -311,7 +311,7 @@ RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed)
     c.PlayerCoin = coinEffect;
     parts.swipes->PlayerAnimCont = control;
 
-    GameObject& panel = runnerPanel(w, c);
+    GameObject& panel = runnerPanel(w, c, controls);
     c.robotPanel = panel;
     c.subwayui = testButtons(w, c);
     parts.panel = panel;

@@ -12,6 +12,7 @@ class Playerhit;
 class SwatControllertest;
 class SwipeScript;
 class PlayerMover;
+class startmission;
 }  // namespace steelshift
 
 namespace steelshift::content {
@@ -41,11 +42,14 @@ struct RunnerParts {
     Ref<SwatControllertest> controller;
     Ref<SwipeScript> swipes;
     Ref<PlayerMover> mover;
+    Ref<startmission> start;  ///< the level frame's mission start (its play button sets the runner off)
 };
 
 /// Builds a runner standing in the centre lane at `start` (the lane line's position) of a course `length`
-/// units long, running at `speed` units per second. The lane triggers run the course's length.
-RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed);
+/// units long, running at `speed` units per second. The lane triggers run the course's length. The runner
+/// panel goes under `controls` (a level frame's GameControls) when given, else on a canvas of its own.
+RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed,
+                         GameObject* controls = nullptr);
 
 /// The rows of the obstacle table as course pieces.
 enum class Piece {

@@ -8,7 +8,7 @@
 #include "platform/store/store_service.hpp"
 #include "platform/vehicles/vehicle_camera.hpp"
 #include "player/robot_car_controller.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
 
 namespace steelshift {
 

@@ -35,15 +35,22 @@ void LookDragArea::update() {
 }
 
 void LookDragArea::onDisable() {
+    // The axes go back to the engine's own, so a scene without a drag area is not left turning.
     dragged_ = Vec2(0.0f);
-    input().setAxis("Mouse X", 0.0f);
-    input().setAxis("Mouse Y", 0.0f);
+    input().clearAxis("Mouse X");
+    input().clearAxis("Mouse Y");
 }
 
-// --- ButtonKey
+// --- VirtualButtonKey
 // -----------------------------------------------------------------------------------------------
 
-void ButtonKey::update() {
+void VirtualButtonKey::onEnable() {
+    shownFrame_ = time().frame();
+}
+
+void VirtualButtonKey::update() {
+    // Not in the frame it came on screen: the key that swapped the panels would press its new button too.
+    if (time().frame() == shownFrame_) return;
     if (virtualButton.empty() || !input().buttonDown(virtualButton)) return;
     auto* button = gameObject().getComponent<Button>();
     if (!button || !button->isActiveAndEnabled() || !button->interactable()) return;

@@ -3,7 +3,7 @@
 //   LookDragArea      the screen area behind the buttons: dragging on it (finger or held mouse) feeds the
 //                     "Mouse X" / "Mouse Y" axes the orbit camera reads, as do the arrow keys; a bare pointer
 //                     move or a press on a button never does
-//   ButtonKey         a key (through a virtual button of the key map) clicks an on-screen button
+//   VirtualButtonKey  a key (through a virtual button of the key map) clicks an on-screen button
 //   VirtualButtonPad  an on-screen button that holds a virtual button ("Jump") while it is pressed
 
 #include <string>
@@ -34,10 +34,14 @@ private:
 
 /// Clicks the Button on its object when the virtual button `virtualButton` goes down, while the button is
 /// on screen and interactable: the key map maps the keys to the virtual button.
-class ButtonKey : public Behaviour {
+class VirtualButtonKey : public Behaviour {
 public:
     std::string virtualButton;
+    void onEnable() override;
     void update() override;
+
+private:
+    std::int64_t shownFrame_ = -1;
 };
 
 /// Holds the virtual button `virtualButton` while a pointer is down on its object (an EventTrigger is

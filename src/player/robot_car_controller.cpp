@@ -373,12 +373,16 @@ void ThirdPersonPlayerControl::TransformationStop() {
 
 void AnimatorRootMotion::awake() {
     speedId_ = Animator::stringToHash("Speed");
+    groundedId_ = Animator::stringToHash("Grounded");
+    jumpId_ = Animator::stringToHash("Jump");
 }
 
 void AnimatorRootMotion::fixedUpdate() {
     auto* animator = gameObject().getComponent<Animator>();
     auto* body = gameObject().getComponent<Rigidbody>();
     if (!animator || !body || !animator->enabled()) return;
+    // The running clips carry the body only with its feet on the ground; a jump keeps what it was given.
+    if (!animator->getBool(groundedId_) || animator->getBool(jumpId_)) return;
     Vec3 facing = transform().forward();
     facing.y = 0.0f;
     if (glm::length(facing) < 1e-5f) return;
@@ -524,6 +528,21 @@ std::vector<LoadingZone::Row> FenceColl::rows() {
     return {{"FenceOnHead1", &FenceOnTruck, &carriedFence, false},
             {"FenceOnHead2", &Fence2OnTruck, &carriedFence2, false},
             {"FenceOnHead3", &Fence3OnTruck, &carriedFence3, true}};
+}
+
+}  // namespace steelshift
+
+namespace steelshift {
+
+void AnimatorLayer::awake() {
+    ids_.clear();
+    for (std::string_view p : parameters) ids_.push_back(Animator::stringToHash(p));
+}
+
+void AnimatorLayer::lateUpdate() {
+    auto* layer = gameObject().getComponent<Animator>();
+    if (!layer || !source) return;
+    for (std::uint32_t id : ids_) layer->setBool(id, source->getBool(id));
 }
 
 }  // namespace steelshift

@@ -247,9 +247,9 @@ protected:
 namespace steelshift {
 
 /// The locomotion the robot's running clips would carry: each physics step, while the animator on the
-/// same object is enabled, the body moves along its facing at `metresPerSpeed` x the animator's "Speed"
-/// (its vertical speed is left to gravity and jumps). Add it after the controller, so it reads the step's
-/// "Speed".
+/// same object is enabled and says "Grounded" and not "Jump", the body moves along its facing at
+/// `metresPerSpeed` x the animator's "Speed" (its vertical speed is left to gravity). Add it after the
+/// controller, so it reads the step's parameters.
 class AnimatorRootMotion : public Behaviour {
 public:
     float metresPerSpeed = 12.0f;
@@ -258,6 +258,27 @@ public:
 
 private:
     std::uint32_t speedId_ = 0;
+    std::uint32_t groundedId_ = 0;
+    std::uint32_t jumpId_ = 0;
+};
+
+}  // namespace steelshift
+
+namespace steelshift {
+
+/// A second animation layer of a model: the animator on this object plays the bool parameters of
+/// `source` (copied every frame after all per-frame work), so the robot's punches, kicks and folding play
+/// on its inner frame while its own animator keeps running "running_inPlace" on the legs and arms.
+class AnimatorLayer : public Behaviour {
+public:
+    Ref<Animator> source;
+    /// The bool parameters to follow; hashed when the object is created.
+    std::vector<std::string_view> parameters;
+    void awake() override;
+    void lateUpdate() override;
+
+private:
+    std::vector<std::uint32_t> ids_;
 };
 
 }  // namespace steelshift

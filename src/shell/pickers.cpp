@@ -181,8 +181,7 @@ void SelectCar::buy(const Unlock& model) {
     if (GameObject* camera = world().findWithTag("MainCamera")) {
         auto* screen = camera->getComponent<MissionOneSelection>();
         if (Text* coins = screen ? screen->TotalCoinss.get() : nullptr)
-            coins->text =
-                std::to_string(store().get(progress::kTotalCoins));
+            coins->text = std::to_string(store().get(progress::kTotalCoins));
     }
     setActiveIfThere(model.selectButton, true);
     setActiveIfThere(model.buyButton, false);

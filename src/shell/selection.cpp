@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/ad_placements.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/bridge/android_bridge.hpp"
 #include "platform/files/files.hpp"
 #include "platform/render/renderer.hpp"
@@ -15,19 +14,6 @@
 #include "shell/healthbar.hpp"
 
 namespace steelshift {
-
-void playButtonSound(Behaviour& self, const AudioClipRef& clip) {
-    auto* source = self.gameObject().getComponent<AudioSource>();
-    if (!source || !clip) {
-        self.log().debug("'", self.gameObject().name(), "' has no button sound to play");
-        return;
-    }
-    source->playOneShot(clip);
-}
-
-bool runsAsAndroid(const Behaviour& self) {
-    return self.settings().getString("game.platform", "android") != "desktop";
-}
 
 void unlockButtons(const std::vector<Ref<GameObject>>& buttons, int count, bool byInteractable) {
     const std::size_t open = count > 0 ? static_cast<std::size_t>(count) : 0;
@@ -44,10 +30,6 @@ void unlockButtons(const std::vector<Ref<GameObject>>& buttons, int count, bool 
     }
 }
 
-void setActiveIfThere(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
-
 // --- LoadLevelOnClick ------------------------------------------------------------
 
 void LoadLevelOnClick::OnClick() {
@@ -58,9 +40,7 @@ void LoadLevelOnClick::OnClick() {
 
 void MissionOneSelection::start() {
     MissionOpen = 1;
-    if (Text* coins = TotalCoinss.get())
-        coins->text =
-            std::to_string(store().get(progress::kTotalCoins));
+    if (Text* coins = TotalCoinss.get()) coins->text = std::to_string(store().get(progress::kTotalCoins));
     MissionOpen = progress::clampOnEntry(store(), progress::kMissionOpenClamp);
 }
 

@@ -12,7 +12,7 @@
 #include "platform/store/store_service.hpp"
 #include "platform/vehicles/vehicle_camera.hpp"
 #include "player/robot_car_controller.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
 #include "support/test_game.hpp"
 
 namespace steelshift {
@@ -269,6 +269,29 @@ TEST(cameraHeight, WritesHeightAndDistanceIntoTheVehicleCamera) {
     game.runFrames(1);
     EXPECT_FLOAT_EQ(vehicleCamera->height, 6.5f);
     EXPECT_FLOAT_EQ(vehicleCamera->distance, 12.0f);
+}
+
+}  // namespace
+}  // namespace steelshift
+
+namespace steelshift {
+namespace {
+
+TEST(ThirdPersonOrbitCam, WhileThePlayerSprintsTheFieldOfViewWidensByTheFrameTimeFraction) {
+    OrbitScene scene(-12.9f, true);
+    auto* camera = scene.orbit->gameObject().getComponent<Camera>();
+    scene.game.runFor(0.5);
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 60.0f);  // nothing sets sprint in the robot missions
+    auto* control = scene.player->gameObject().getComponent<ThirdPersonPlayerControl>();
+    control->sprint = true;  // as a sprint button would
+    scene.game.runFrames(1);
+    EXPECT_NEAR(camera->fieldOfView(), 60.0f + 40.0f / 60.0f, 1e-3f);
+    scene.game.runFor(3.0);
+    EXPECT_GT(camera->fieldOfView(), 90.0f);
+    EXPECT_LT(camera->fieldOfView(), 100.0f);
+    control->sprint = false;
+    scene.game.runFor(6.0);
+    EXPECT_NEAR(camera->fieldOfView(), 60.0f, 0.2f);
 }
 
 }  // namespace

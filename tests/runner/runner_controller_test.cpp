@@ -90,6 +90,7 @@ TEST(RunnerJump, AJumpRisesForItsRiseTimeAndLandsWithTheRunAnimatorBack) {
         RunnerGame run(emptyCourse());
         SwatControllertest::IsShoes = c.shoes;  // the shoes pickup sets it during a run
         const float y0 = run.local().y;
+        const double t0 = run.game.time().now();
         run.game.tapKey(Key::Up);
         EXPECT_TRUE(SwatControllertest::Isjump);
         EXPECT_TRUE(animatorOf(run.runner.robot2).enabled());
@@ -105,7 +106,7 @@ TEST(RunnerJump, AJumpRisesForItsRiseTimeAndLandsWithTheRunAnimatorBack) {
             },
             2.0);
         // The rise ends on time; the body went up by speed x rise time (less what gravity took meanwhile).
-        EXPECT_NEAR(run.game.time().now(), 0.5 + c.rise, 0.05);
+        EXPECT_NEAR(run.game.time().now() - t0, c.rise, 0.05);
         EXPECT_NEAR(top - y0, c.height, 0.8f);
         EXPECT_FALSE(run.body().getComponent<RobotUP>()->enabled());
         run.game.runFor(c.landing - c.rise + 0.05);

@@ -11,6 +11,7 @@
 #include "runner/obstacles.hpp"
 #include "runner/run_end.hpp"
 #include "runner/runner_controller.hpp"
+#include "runner_game.hpp"
 #include "support/test_game.hpp"
 #include "support/ui_driver.hpp"
 
@@ -21,7 +22,8 @@ class TestCourse : public ::testing::Test {
 protected:
     TestCourse() : game(content::gameScenes()) {
         game.scenes().load(std::string(content::kRunnerCourseName));
-        game.runFrames(2);
+        game.runFrames(1);
+        testing::startRun(game);
     }
 
     GameObject* body() { return game.world().findWithTag(kPlayerTag); }
@@ -106,6 +108,7 @@ TEST_F(TestCourse, APlayerJumpsSlidesAndDodgesThroughItAndTheDeadlyWallOffersThe
     // "Again" runs the course once more from the start.
     testing::tap(game, "Btn_Restart");
     ASSERT_TRUE(game.runUntil([&] { return game.traced("scene").size() == 2; }, 1.0));
+    testing::startRun(game);
     game.runFor(1.0);
     ASSERT_NE(body(), nullptr);
     EXPECT_FALSE(Playerhit::IsDeath);

@@ -11,8 +11,20 @@
 #include "runner/run_end.hpp"
 #include "runner/runner_controller.hpp"
 #include "support/test_game.hpp"
+#include "support/ui_driver.hpp"
 
 namespace steelshift::testing {
+
+/// Taps through the level frame's way into the run, as a player does: the first-time instructions, the
+/// direction panel and the briefing's play button.
+inline void startRun(TestGame& game) {
+    game.runFrames(1);
+    if (GameObject* help = game.world().find("Instruction_Panel")) {
+        if (help->activeInHierarchy()) tap(game, "Btn_GotIt");
+    }
+    tap(game, "PlayGame");
+    tap(game, "StartMission");
+}
 
 /// A course with nothing on it, `length` units long.
 inline content::Course emptyCourse(float length = 2000.0f, float speed = 15.0f) {
@@ -23,6 +35,7 @@ class RunnerGame {
 public:
     explicit RunnerGame(const content::Course& course) {
         game.build([&](World& w) { runner = content::buildCourse(w, course); });
+        startRun(game);
         game.runFor(0.5);  // the body settles onto the ground
     }
 
