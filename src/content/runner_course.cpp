@@ -50,26 +50,26 @@ void scoreReadOut(const RunnerParts& runner, GameObject& failed) {
     score.setEnabled(false);  // the play button starts the score
     GameObject& top = *runner.score;
     score.ScoreText =
-        readOut(top, "ScoreText", RectLayout::anchored({1.0f, 1.0f}, {-120.0f, -40.0f}, {200.0f, 50.0f}), 40);
+        readOut(top, "ScoreText", RectLayout::anchored({1.0f, 1.0f}, {-330.0f, -40.0f}, {200.0f, 50.0f}), 40);
     score.CoinsText =
         readOut(top, "CoinsText", RectLayout::anchored({0.0f, 1.0f}, {120.0f, -40.0f}, {200.0f, 50.0f}), 40,
                 kit::kCoinGold);
     score.highscoretxt2 = readOut(top, "highscoretxt2",
-                                  RectLayout::anchored({1.0f, 1.0f}, {-120.0f, -90.0f}, {200.0f, 36.0f}), 24);
+                                  RectLayout::anchored({1.0f, 1.0f}, {-330.0f, -84.0f}, {200.0f, 36.0f}), 24);
     Text& congrats =
         kit::label(top, "Congrates", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 50.0f}),
                    "New high score!", 36, kit::kAccent);
     congrats.gameObject().setActive(false);
     score.Congrates = congrats.gameObject();
     score.highscoretxt = readOut(failed, "highscoretxt",
-                                 RectLayout::anchored({0.5f, 0.5f}, {-150.0f, -40.0f}, {220.0f, 44.0f}), 30);
+                                 RectLayout::anchored({0.5f, 0.5f}, {-250.0f, -60.0f}, {200.0f, 44.0f}), 30);
     score.TotalCoinss =
-        readOut(failed, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {150.0f, -40.0f}, {220.0f, 44.0f}),
+        readOut(failed, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -60.0f}, {200.0f, 44.0f}),
                 30, kit::kCoinGold);
-    kit::label(failed, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-150.0f, -5.0f}, {220.0f, 30.0f}),
+    kit::label(failed, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-250.0f, -25.0f}, {200.0f, 30.0f}),
                "Best", 22);
-    kit::label(failed, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {150.0f, -5.0f}, {220.0f, 30.0f}),
-               "Coins", 22);
+    kit::label(failed, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -25.0f}, {200.0f, 30.0f}),
+               "Coins owned", 22);
 }
 
 }  // namespace
