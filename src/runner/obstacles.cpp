@@ -277,7 +277,7 @@ void Playerhit::water() {
         runner->setActive(false);
     }
     startSequence("delay1", delay1());
-    traceRunner(*this, "death", "obstacle", gameObject().name());
+    traceRunner(*this, "water", "obstacle", gameObject().name());
 }
 
 Sequence Playerhit::keydelay() {

@@ -151,6 +151,7 @@ TEST(RunnerWater, AFallIntoWaterDuringAStumbleStartsTheOfferAndTheSettlement) {
     const double fell = run.game.time().now();
     EXPECT_FALSE(run.body().activeSelf());
     EXPECT_TRUE(Playerhit::IsDeath);  // the stumble case before the water made it fatal
+    EXPECT_EQ(run.count("water"), 1);
     ASSERT_TRUE(run.game.runUntil([&] { return run.count("continue_offer") == 1; }, 2.0));
     EXPECT_NEAR(run.game.time().now() - fell, 1.0, 0.05);
     ASSERT_TRUE(run.game.runUntil([&] { return run.count("settlement") >= 1; }, 2.0));
