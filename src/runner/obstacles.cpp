@@ -232,9 +232,10 @@ void Playerhit::thrownBack() {
     IsDeath = true;
     if (auto* body = charshadow ? charshadow->getComponent<Rigidbody>() : nullptr) {
         body->setUseGravity(false);
-        // The push of 2e10 would give the body a speed no float position survives for long (the physics
-        // world fills with infinities within seconds). The runner still flies off backwards, as fast as
-        // the push would start it in one step but never faster than kMaxThrowSpeed.
+        // The push of 2e10 on a 1 kg body is 4e8 units per second: one step carries it 8 million units away,
+        // where the physics world no longer moves it and positions are coarser than the runner, and each
+        // further step is a chance to overflow. The runner still flies off backwards, as fast as the push
+        // would start it in one step but never faster than kMaxThrowSpeed.
         const Vec3 push = -transform().forward() * 2.0e10f;
         const float gained = glm::length(push) / body->mass() * time().fixedStep();
         const Vec3 direction = glm::normalize(push);

@@ -41,8 +41,8 @@ ObstacleKind obstacleKind(std::string_view name);
 
 /// Seconds from a water fall or a removal to the run settlement.
 inline constexpr float kSettlementDelay = 1.5f;
-/// Fastest speed a thrown-back runner flies off at (units per second). The push itself is enormous (2e10);
-/// at that speed the body would leave any finite range within a few steps.
+/// Fastest speed a thrown-back runner flies off at (units per second). The push itself is enormous (2e10):
+/// it would carry the body millions of units away in a single step.
 inline constexpr float kMaxThrowSpeed = 120.0f;
 
 /// An obstacle on the course.
