@@ -1,5 +1,5 @@
-// The run's links to the shell: the score read-out (CoinsUpdate), the dialog controller (GameDialogs) and
-// the stored coins and high score.
+// The run's links to the subsystems below it: the shell's score read-out (CoinsUpdate), dialog controller
+// (GameDialogs), the stored coins and high score, and the robot controller's running flag.
 
 #include "platform/store/store_service.hpp"
 #include "platform/ui/graphics.hpp"
