@@ -1,0 +1,95 @@
+// The runner's hot path: one frame (one physics step included) of a 2 km straight course with 300 obstacles
+// and 1,000 coins ahead of the runner, built from the content's prefabs with every platform service.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "content/runner_course.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/services/services.hpp"
+#include "runner/obstacles.hpp"
+#include "shell/mission_start.hpp"
+
+namespace steelshift {
+namespace {
+
+constexpr int kObstacles = 300;
+constexpr int kCoins = 1000;
+constexpr float kLength = 2000.0f;
+constexpr double kFrame = 0.02;  // one physics step per frame
+// The runner covers 0.3 units a frame; it goes back to the start before it could run out of course.
+constexpr int kFramesPerLap = 2000;
+
+// Obstacles of every kind the runner dodges, in the outer lanes (the runner keeps the centre lane, so it
+// keeps running however long the benchmark takes), every 6.5 units from 40 units on.
+std::vector<content::CourseRow> obstacleRows() {
+    using content::Lane;
+    using content::Piece;
+    const Piece pieces[] = {Piece::Barrier, Piece::Bar, Piece::Block, Piece::DeadlyWall};
+    std::vector<content::CourseRow> rows;
+    for (int i = 0; i < kObstacles; ++i)
+        rows.push_back(
+            {pieces[i % 4], i % 2 == 0 ? Lane::Left : Lane::Right, 40.0f + 6.5f * static_cast<float>(i)});
+    return rows;
+}
+
+struct RunnerCourseScene {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "steelshift-runner-bench";
+    std::unique_ptr<Engine> engine;
+    Ref<GameObject> body;
+
+    RunnerCourseScene() {
+        std::filesystem::remove_all(folder);
+        EngineConfig config;
+        config.paths.data = folder / "data";
+        config.paths.assets = folder / "assets";
+        config.paths.temp = folder / "temp";
+        for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp})
+            std::filesystem::create_directories(p);
+        engine = std::make_unique<Engine>(std::move(config));
+        installPlatformServices(*engine);
+        const std::vector<content::CourseRow> rows = obstacleRows();
+        World& w = engine->world();
+        w.beginBuild();
+        content::RunnerParts runner = content::buildCourse(w, {kLength, 15.0f, rows});
+        for (int i = 0; i < kCoins; ++i)
+            content::coin(w, static_cast<content::Lane>(i % 3), 30.0f + 1.9f * static_cast<float>(i));
+        w.endBuild();
+        body = runner.body;
+        engine->tick(kFrame);
+        runner.start->StartMission();                       // the briefing's play button
+        for (int i = 0; i < 60; ++i) engine->tick(kFrame);  // settled, running
+    }
+    ~RunnerCourseScene() {
+        engine.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void backToStart() {
+        const Vec3 p = body->transform().localPosition();
+        body->transform().setLocalPosition({p.x, p.y, 0.0f});
+    }
+};
+
+void BM_RunnerFrame(benchmark::State& state) {
+    RunnerCourseScene scene;
+    int frames = 0;
+    for (auto _ : state) {
+        scene.engine->tick(kFrame);
+        if (++frames == kFramesPerLap) {
+            state.PauseTiming();
+            scene.backToStart();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    if (Playerhit::IsDeath) state.SkipWithError("the runner died: these were not running frames");
+    if (!(scene.body->transform().position().z > 1.0f)) state.SkipWithError("the runner never set off");
+    state.counters["objects"] = static_cast<double>(scene.engine->world().objectCount());
+}
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace steelshift
+BENCHMARK_MAIN();

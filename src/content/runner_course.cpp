@@ -1,0 +1,143 @@
+// The runner's straight test course ("RunnerCourse"): one of each obstacle a player must dodge, jump or
+// slide under, water to jump, and a deadly wall across every lane at the end that offers the continue.
+
+#include "content/runner_course.hpp"
+
+#include "content/build_list.hpp"
+#include "content/kit.hpp"
+#include "content/level_frame.hpp"
+#include "content/prefabs.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/vehicles/vehicle_camera.hpp"
+#include "player/cameras.hpp"
+#include "runner/runner_controller.hpp"
+#include "shell/game_dialogs.hpp"
+#include "shell/mission_start.hpp"
+#include "shell/score.hpp"
+
+namespace steelshift::content {
+
+namespace {
+
+// At 15 units per second a piece comes every 4 s: time to read it and act. The block is long (14 units),
+// so it is dodged by a lane change, not jumped.
+constexpr CourseRow kTestCourse[] = {
+    {Piece::Barrier, Lane::Center, 60.0f},     {Piece::Bar, Lane::Center, 120.0f},
+    {Piece::Block, Lane::Center, 180.0f},      {Piece::Barrier, Lane::Left, 260.0f},
+    {Piece::Water, Lane::Center, 320.0f},      {Piece::DeadlyWall, Lane::Left, 400.0f},
+    {Piece::DeadlyWall, Lane::Center, 400.0f}, {Piece::DeadlyWall, Lane::Right, 400.0f},
+};
+
+GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3& size, const Vec4& colour) {
+    GameObject& o = w.object(name).at(at).scaled(size);
+    o.addComponent<MeshRenderer>(PrimitiveMesh::Box).material().colour = colour;
+    return o;
+}
+
+Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
+              Colour colour = kit::kTextWhite) {
+    return kit::label(parent, name, at, "0", size, colour);
+}
+
+// The score read-out on the score object: score and coins at the top, the best score and the owned coins in
+// the failure dialog.
+void scoreReadOut(const RunnerParts& runner, GameObject& failed) {
+    CoinsUpdate& score = runner.score->addComponent<CoinsUpdate>();
+    score.scorespeed = 0.1f;
+    score.setEnabled(false);  // the play button starts the score
+    GameObject& top = *runner.score;
+    score.ScoreText =
+        readOut(top, "ScoreText", RectLayout::anchored({1.0f, 1.0f}, {-330.0f, -40.0f}, {200.0f, 50.0f}), 40);
+    score.CoinsText =
+        readOut(top, "CoinsText", RectLayout::anchored({0.0f, 1.0f}, {120.0f, -40.0f}, {200.0f, 50.0f}), 40,
+                kit::kCoinGold);
+    score.highscoretxt2 = readOut(top, "highscoretxt2",
+                                  RectLayout::anchored({1.0f, 1.0f}, {-330.0f, -84.0f}, {200.0f, 36.0f}), 24);
+    Text& congrats =
+        kit::label(top, "Congrates", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 50.0f}),
+                   "New high score!", 36, kit::kAccent);
+    congrats.gameObject().setActive(false);
+    score.Congrates = congrats.gameObject();
+    score.highscoretxt = readOut(failed, "highscoretxt",
+                                 RectLayout::anchored({0.5f, 0.5f}, {-250.0f, -60.0f}, {200.0f, 44.0f}), 30);
+    score.TotalCoinss =
+        readOut(failed, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -60.0f}, {200.0f, 44.0f}),
+                30, kit::kCoinGold);
+    kit::label(failed, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-250.0f, -25.0f}, {200.0f, 30.0f}),
+               "Best", 22);
+    kit::label(failed, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -25.0f}, {200.0f, 30.0f}),
+               "Coins owned", 22);
+}
+
+}  // namespace
+
+const Course& testCourse() {
+    static const Course course{480.0f, 15.0f, kTestCourse};
+    return course;
+}
+
+RunnerParts buildCourse(World& w, const Course& course) {
+    const LevelFrame frame =
+        levelFrame(w, {.direction = "Run! Swipe, or hold the arrows or W A S D: jump the "
+                                    "barriers and the water, slide under the bars, change "
+                                    "lanes round the blocks.",
+                       .plainBriefing = "Two stumbles within 8 seconds end the run.",
+                       .clock = false,
+                       .sky = {0.55f, 0.7f, 0.9f, 1.0f}});
+    GameObject& light = w.object("Directional Light").rotated({45.0f, -25.0f, 0.0f});
+    light.addComponent<Light>(LightType::Directional).setIntensity(1.0f);
+
+    // The ground: one slab under the three lanes, its top at y 0.
+    const float groundLength = course.length + 60.0f;
+    GameObject& ground = scenery(w, "Ground", {0.0f, -0.5f, groundLength / 2.0f - 30.0f},
+                                 {22.0f, 1.0f, groundLength}, {0.35f, 0.36f, 0.38f, 1.0f});
+    ground.addComponent<BoxCollider>();
+    // Lane marks and kerbs, so speed and lanes read on screen.
+    for (float x : {-3.03f, 3.03f})
+        scenery(w, "LaneMark", {x, 0.01f, groundLength / 2.0f - 30.0f}, {0.2f, 0.02f, groundLength},
+                {0.9f, 0.9f, 0.85f, 1.0f});
+    for (float z = 0.0f; z < course.length; z += 40.0f) {
+        for (float side : {-1.0f, 1.0f}) {
+            const float h = 8.0f + static_cast<float>(static_cast<int>(z) % 3) * 5.0f;
+            scenery(w, "Building", {side * 18.0f, h / 2.0f, z + 20.0f}, {9.0f, h, 16.0f},
+                    {0.55f + side * 0.1f, 0.5f, 0.45f, 1.0f});
+        }
+    }
+
+    RunnerParts runner =
+        runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed, frame.gameControls.get());
+    for (const CourseRow& row : course.rows) obstacle(w, runner, row.piece, row.lane, row.z);
+
+    // The run waits for the briefing's play button: it sets the runner off, its swipes and the score.
+    runner.mover->setEnabled(false);
+    runner.swipes->setEnabled(false);
+    startmission& start = *frame.mission;
+    start.robotpanel = runner.panel;
+    runner.start = start;
+    runner.controller->MainCam = frame.root;
+    scoreReadOut(runner, *frame.failed);
+
+    // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
+    // swipe. It looks down a little so the lanes ahead and the runner both show. The frame's vehicle camera
+    // is given nowhere to stand, so it leaves the camera to the orbit.
+    start.playerFixedcam = nullptr;
+    frame.vehicleCamera->setMode(VehicleCamera::Mode::Fixed, nullptr);
+    Camera& cam = *frame.camera;
+    cam.transform().setPosition(runner.body->transform().position() + Vec3{0.0f, 6.0f, -10.0f});
+    ThirdPersonOrbitCam& orbit = cam.gameObject().addComponent<ThirdPersonOrbitCam>();
+    orbit.player = runner.body->transform();
+    orbit.pivotOffset = {0.0f, 3.0f, 0.0f};
+    orbit.camOffset = {0.0f, 5.0f, -14.0f};
+    orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
+    orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -15.0f;
+    return runner;
+}
+
+void buildRunnerCourse(World& w) {
+    buildCourse(w, testCourse());
+}
+
+}  // namespace steelshift::content
