@@ -84,6 +84,10 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
         }
         if (limit >= 0.0 && clock + kSlack >= limit) {
             if (plan.until) return missed(cat(limit, " s"));
+            // Like an --until that never came: the script was to end the run, and did not get to.
+            if (scriptEnds && !script->finished())
+                return finish(1, cat("the script had not ended when the run's ", limit,
+                                     " s limit came; give --seconds for a longer run"));
             finish(0, cat("ran ", limit, " s"));
             break;
         }

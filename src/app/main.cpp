@@ -39,21 +39,23 @@ int main(int argc, char** argv) {
     }
 
     std::vector<SceneEntry> scenes = demo ? demoScenes() : content::gameScenes();
+    // Everything wrong with the script and the events asked for is told at once, before anything runs.
+    std::vector<std::string> refused;
     std::unique_ptr<ScriptPlayer> player;
     std::optional<Script> script;
+    if (Status s = checkScenes(options, nullptr, scenes); !s) refused.push_back(s.error());
     if (!options.script.empty()) {
-        auto loaded = loadScript(options.script);
-        if (!loaded) {
-            std::fprintf(stderr, "steelshift: the script was refused:\n%s\n", loaded.error().c_str());
-            return 2;
+        auto loaded = loadScript(options.script, sceneCheck(scenes));
+        if (loaded) {
+            script = std::move(loaded).value();
+        } else {
+            refused.push_back(loaded.error());
         }
-        script = std::move(loaded).value();
     }
-    if (Status s = checkScenes(options, script ? &*script : nullptr, scenes); !s) {
-        std::fprintf(stderr, "steelshift: %s\n", s.error().c_str());
+    if (!refused.empty()) {
+        for (const std::string& r : refused) std::fprintf(stderr, "steelshift: %s\n", r.c_str());
         return 2;
     }
-    if (script) player = std::make_unique<ScriptPlayer>(std::move(*script));
 
     auto made = makeEngine(options, std::move(scenes), argc > 0 ? argv[0] : "steelshift");
     if (!made) {
@@ -61,6 +63,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine& engine = *made.value();
+    if (script) {
+        for (const ScriptCommand& c : script->commands) {
+            if (c.op != ScriptOp::Screenshot) continue;
+            if (Status s = refuseStoreFile(c.name, "screenshot", engine.paths().data); !s) {
+                std::fprintf(stderr, "steelshift: %s:%d: %s\n", options.script.c_str(), c.line, s.error().c_str());
+                engine.shutdown();
+                return 2;
+            }
+        }
+        player = std::make_unique<ScriptPlayer>(std::move(*script));
+    }
     const auto font = engine.paths().assets / "fonts" / "DejaVuSans.ttf";
     const RunPlan plan = planOf(options);
 
@@ -99,5 +112,11 @@ int main(int argc, char** argv) {
     engine.log().info("steelshift: ", outcome.summary, " after ", outcome.frames, " frames (",
                       outcome.seconds, " s of the run, ", static_cast<int>(wall * 1000.0), " ms wall)");
     engine.shutdown();
+    // A run whose record is incomplete has not done what it was asked.
+    if (const std::string& lost = engine.trace().writeError(); !lost.empty()) {
+        std::fprintf(stderr, "steelshift: the trace '%s' could not be written: %s\n", options.trace.c_str(),
+                     lost.c_str());
+        return outcome.exitCode != 0 ? outcome.exitCode : 1;
+    }
     return outcome.exitCode;
 }

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/text_file.hpp"
 
 namespace steelshift::app {
 
@@ -277,9 +276,19 @@ bool Condition::holds(Engine& engine, const FrameRecord& frame) const {
     return false;
 }
 
-Result<Script> parseScript(std::string_view text, std::string_view origin) {
+Result<Script> parseScript(std::string_view text, std::string_view origin, const ScriptCheck& check) {
+    // A file of garbage would otherwise make one message per line; the first ones are what to fix.
+    constexpr std::size_t kShownErrors = 50;
     Script script;
     std::vector<std::string> errors;
+    std::size_t unshown = 0;
+    const auto report = [&](int line, const std::string& problem) {
+        if (errors.size() < kShownErrors) {
+            errors.push_back(cat(origin, ":", line, ": ", problem));
+        } else {
+            ++unshown;
+        }
+    };
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -289,28 +298,35 @@ Result<Script> parseScript(std::string_view text, std::string_view origin) {
         ++lineNo;
         auto w = words(line);
         if (!w) {
-            errors.push_back(cat(origin, ":", lineNo, ": ", w.error()));
+            report(lineNo, w.error());
             continue;
         }
         if (w.value().empty()) continue;
         auto command = parseLine(w.value());
         if (!command) {
-            errors.push_back(cat(origin, ":", lineNo, ": ", command.error()));
+            report(lineNo, command.error());
             continue;
         }
         command.value().line = lineNo;
-        script.commands.push_back(std::move(command).value());
+        if (check) {
+            if (std::string problem = check(command.value()); !problem.empty()) {
+                report(lineNo, problem);
+                continue;
+            }
+        }
+        // Once a line is wrong the script will not run: keep checking, stop keeping.
+        if (errors.empty()) script.commands.push_back(std::move(command).value());
     }
+    if (unshown > 0) errors.push_back(cat(origin, ": ", unshown, " more lines are wrong"));
     if (!errors.empty()) return Failure{join(errors, "\n")};
+    script.commands.shrink_to_fit();
     return script;
 }
 
-Result<Script> loadScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Failure{cat("cannot read the script '", file, "': check the path")};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), file);
+Result<Script> loadScript(const std::string& file, const ScriptCheck& check) {
+    auto text = readTextInput(file, "script", kMaxScriptBytes);
+    if (!text) return Failure{text.error()};
+    return parseScript(text.value(), file, check);
 }
 
 }  // namespace steelshift::app

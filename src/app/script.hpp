@@ -9,6 +9,8 @@
 // scale, so a frozen dialog cannot stall a script. The parser checks every line before a run starts; the
 // player (script_player.hpp) feeds the commands to an engine frame by frame.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,11 +95,22 @@ struct Script {
 /// Longest wait-for when the line gives no timeout, in run seconds.
 inline constexpr double kDefaultWaitForTimeout = 30.0;
 
+/// Largest script file read, in bytes. A script is typed or recorded input, not data: a long recording is a
+/// few hundred kilobytes.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+
+/// A check of one parsed command against what the run knows (the build list's scenes ...): empty when it
+/// is fine, else what is wrong, reported on the command's line with the parser's own findings.
+using ScriptCheck = std::function<std::string(const ScriptCommand&)>;
+
 /// Parses a script. Every bad line is reported as "ORIGIN:LINE: what is wrong", one per line of the
-/// failure's message, and no script is returned.
-Result<Script> parseScript(std::string_view text, std::string_view origin = "script");
-/// Reads and parses a script file.
-Result<Script> loadScript(const std::string& file);
+/// failure's message in line order, and no script is returned. `check`, when given, sees every command
+/// that parsed.
+Result<Script> parseScript(std::string_view text, std::string_view origin = "script",
+                           const ScriptCheck& check = {});
+/// Reads and parses a script file: a folder, a device, an unreadable file or one over kMaxScriptBytes is
+/// refused ("cannot read the script 'FILE': ...").
+Result<Script> loadScript(const std::string& file, const ScriptCheck& check = {});
 
 }  // namespace app
 }  // namespace steelshift

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/services/services.hpp"
+#include "platform/store/progress_store.hpp"
 
 namespace steelshift::app {
 
@@ -44,8 +45,34 @@ Status checkScenes(const Options& options, const Script* script, const std::vect
     if (options.until) check(*options.until, "--until");
     if (script)
         for (const ScriptCommand& c : script->commands)
-            if (c.op == ScriptOp::WaitFor) check(c.condition, cat(options.script, " line ", c.line));
+            if (c.op == ScriptOp::WaitFor) check(c.condition, cat(options.script, ":", c.line));
     if (!errors.empty()) return Failure{join(errors, "\n")};
+    return {};
+}
+
+ScriptCheck sceneCheck(const std::vector<SceneEntry>& scenes) {
+    return [&scenes](const ScriptCommand& c) -> std::string {
+        if (c.op != ScriptOp::WaitFor || c.condition.kind != Condition::Kind::Scene) return {};
+        auto index = startScene(c.condition.value, scenes);
+        return index ? std::string() : index.error();
+    };
+}
+
+Status refuseStoreFile(const std::filesystem::path& file, std::string_view what,
+                       const std::filesystem::path& dataFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    const fs::path store = fs::weakly_canonical(fs::absolute(dataFolder, ec), ec) / ProgressStore::kFileName;
+    for (std::string_view suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path companion = store;
+        companion += suffix;
+        std::error_code differ;
+        // equivalent() also sees through hard links; a file that does not exist yet compares by name.
+        if (target == companion || fs::equivalent(target, companion, differ))
+            return Failure{cat(what, " ", file.string(), ": that is the progress store '", companion.string(),
+                               "'; writing there would wipe the saved progress. Pick another file.")};
+    }
     return {};
 }
 
@@ -59,13 +86,19 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
     bootstrap.applyArguments(options.args);
     const auto assets = Paths::defaultAssetFolder(bootstrap, exe);
     std::vector<std::string> settingsErrors;
+    // The built-in file says which keys exist; what comes after it is checked against that and the rules.
+    config.settings.setRules(knownSettings(), false);
     config.settings.loadFile(assets / "settings.ini", &settingsErrors);
+    config.settings.setRules(knownSettings(), true);
     const auto playerSettings = Paths::defaultDataFolder() / "settings.ini";
     if (options.dataDir.empty() && std::filesystem::exists(playerSettings))
         config.settings.loadFile(playerSettings, &settingsErrors);
-    if (!options.settingsFile.empty() && !config.settings.loadFile(options.settingsFile, &settingsErrors))
-        return Failure{
-            cat("cannot read --settings ", options.settingsFile, ": ", join(settingsErrors, "; "))};
+    if (!options.settingsFile.empty()) {
+        std::vector<std::string> fileErrors;
+        if (!config.settings.loadFile(options.settingsFile, &fileErrors))
+            return Failure{cat("--settings: ", join(fileErrors, "; "))};
+        settingsErrors.insert(settingsErrors.end(), fileErrors.begin(), fileErrors.end());
+    }
     config.settings.applyArguments(options.args, &settingsErrors);
     if (options.offline) config.settings.set("net.offline", "true");
     if (!options.platform.empty()) config.settings.set("game.platform", options.platform);
@@ -80,6 +113,10 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
     auto engine = std::make_unique<Engine>(std::move(config));
     engine->log().setConsoleLevel(consoleLevel(engine->settings().getString("log.console", "info")));
     for (const auto& e : settingsErrors) engine->log().warning("settings: ", e);
+    for (const auto& [file, what] :
+         {std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"}})
+        if (!file->empty())
+            if (Status s = refuseStoreFile(*file, what, engine->paths().data); !s) return Failure{s.error()};
     if (!options.trace.empty()) {
         std::string error;
         if (!engine->trace().open(options.trace, &error)) return Failure{cat("--trace: ", error)};

@@ -137,7 +137,7 @@ TEST(ScriptScenes, ScenesNamedByTheScriptAndUntilMustBeInTheBuildList) {
     EXPECT_NE(s.error().find("--until: scene 'Menu' is not in the build list; known: Startup, MainMenu"),
               std::string::npos)
         << s.error();
-    EXPECT_NE(s.error().find("run.txt line 2: scene 5 is outside the build list"), std::string::npos)
+    EXPECT_NE(s.error().find("run.txt:2: scene 5 is outside the build list"), std::string::npos)
         << s.error();
     EXPECT_EQ(s.error().find("line 3"), std::string::npos);
     EXPECT_EQ(s.error().find("line 4"), std::string::npos);
