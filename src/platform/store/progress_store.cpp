@@ -532,10 +532,14 @@ bool ProgressStore::backupTo(const fs::path& target) {
     // Written under a hidden name and renamed only once checked, so a kill mid-copy can never leave a file
     // that is named like a backup and is not one. A leftover of such a kill has this name and is replaced.
     const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
-    fs::remove(partial, error);
-    const auto fail = [&](const std::string& why) {
+    // The copy's own journal goes too: SQLite would take a stale one as hot and play it into the new copy.
+    const auto removePartial = [&partial] {
         std::error_code ignored;
-        fs::remove(partial, ignored);
+        for (const char* suffix : {"", "-journal", "-wal"}) fs::remove(withSuffix(partial, suffix), ignored);
+    };
+    removePartial();
+    const auto fail = [&](const std::string& why) {
+        removePartial();
         impl.log(StoreLogLevel::error, "cannot back up to '" + target.string() + "' (" + why + ")");
         return false;
     };
