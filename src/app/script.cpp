@@ -277,18 +277,8 @@ bool Condition::holds(Engine& engine, const FrameRecord& frame) const {
 }
 
 Result<Script> parseScript(std::string_view text, std::string_view origin, const ScriptCheck& check) {
-    // A file of garbage would otherwise make one message per line; the first ones are what to fix.
-    constexpr std::size_t kShownErrors = 50;
     Script script;
     std::vector<std::string> errors;
-    std::size_t unshown = 0;
-    const auto report = [&](int line, const std::string& problem) {
-        if (errors.size() < kShownErrors) {
-            errors.push_back(cat(origin, ":", line, ": ", problem));
-        } else {
-            ++unshown;
-        }
-    };
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -298,28 +288,30 @@ Result<Script> parseScript(std::string_view text, std::string_view origin, const
         ++lineNo;
         auto w = words(line);
         if (!w) {
-            report(lineNo, w.error());
+            errors.push_back(cat(origin, ":", lineNo, ": ", w.error()));
             continue;
         }
         if (w.value().empty()) continue;
         auto command = parseLine(w.value());
         if (!command) {
-            report(lineNo, command.error());
+            errors.push_back(cat(origin, ":", lineNo, ": ", command.error()));
             continue;
         }
         command.value().line = lineNo;
-        if (check) {
-            if (std::string problem = check(command.value()); !problem.empty()) {
-                report(lineNo, problem);
-                continue;
-            }
+        if (std::string problem = check ? check(command.value()) : std::string(); !problem.empty()) {
+            errors.push_back(cat(origin, ":", lineNo, ": ", problem));
+            continue;
         }
-        // Once a line is wrong the script will not run: keep checking, stop keeping.
-        if (errors.empty()) script.commands.push_back(std::move(command).value());
+        script.commands.push_back(std::move(command).value());
     }
-    if (unshown > 0) errors.push_back(cat(origin, ": ", unshown, " more lines are wrong"));
+    // A file of garbage would make one message a line; the first ones are what to fix.
+    constexpr std::size_t kShownErrors = 50;
+    if (errors.size() > kShownErrors) {
+        const std::size_t more = errors.size() - kShownErrors;
+        errors.resize(kShownErrors);
+        errors.push_back(cat(origin, ": ", more, " more lines are wrong"));
+    }
     if (!errors.empty()) return Failure{join(errors, "\n")};
-    script.commands.shrink_to_fit();
     return script;
 }
 
