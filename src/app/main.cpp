@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         if (loaded) {
             script = std::move(loaded).value();
         } else {
-            refused.push_back(loaded.error());
+            refused.push_back("the script was refused:\n" + loaded.error());
         }
     }
     if (!refused.empty()) {
