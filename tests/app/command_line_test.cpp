@@ -226,6 +226,18 @@ TEST_F(TheProgram, EveryMistakeOfAScriptIsToldBeforeTheRunInOneFormat) {
     EXPECT_FALSE(fs::exists(dir_ / "t.jsonl")) << "nothing runs while the script is wrong";
 }
 
+TEST_F(TheProgram, AScriptOfGarbageIsToldInItsFirstMistakesAndACount) {
+    const fs::path script = dir_ / "garbage.txt";
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += "bogus line\n";
+    writeFile(script, text);
+    const ProgramRun r = runProgram(headless({"--script", script.string()}), dir_.path());
+    EXPECT_EQ(r.exit, 2) << r.output;
+    EXPECT_NE(r.output.find(script.string() + ":50: unknown command 'bogus'"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(script.string() + ":51:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(script.string() + ": 30 more lines are wrong"), std::string::npos) << r.output;
+}
+
 TEST_F(TheProgram, AScriptCutShortByTheRunLimitFailsTheRun) {
     const fs::path script = dir_ / "long.txt";
     writeFile(script, "wait 599\nwait 2\n");
