@@ -13,8 +13,7 @@ RunPlan planOf(const Options& options) {
 }
 
 void collectFrame(Engine& engine, FrameRecord& frame) {
-    frame.events = engine.trace().events();
-    engine.trace().clear();
+    frame.events = engine.trace().takeEvents();
     frame.logLines.clear();
     for (const TraceEvent& e : frame.events)
         if (e.event == "log")

@@ -78,6 +78,8 @@ public:
     std::vector<TraceEvent> events(std::string_view event) const;
     /// Forgets recorded events.
     void clear() { events_.clear(); }
+    /// Hands the recorded events over and forgets them (a frame's worth, without a copy).
+    std::vector<TraceEvent> takeEvents() { return std::exchange(events_, {}); }
     /// Pushes buffered lines to the file (the engine calls it once per frame).
     void flush();
     /// Why writing the trace file failed (a full disk ...), or empty; the first failure is kept. The file
