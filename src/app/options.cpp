@@ -30,6 +30,9 @@ const char* const kUsage =
     "  --settings FILE     read settings from FILE after the built-in and the player's own\n"
     "  --set key=value     override one setting (may repeat)\n"
     "  --scene NAME|INDEX  start from this scene of the build list instead of scene 0\n"
+    "  --record FILE       write the run's input to FILE, frame by frame: a script that replays it\n"
+    "                      (--headless --script FILE)\n"
+    "  --quiet             no progress line while a long headless run plays on a terminal\n"
     "  --help              this text\n"
     "Exit status: 0 done, 1 the run failed (an --until event did not come, a script step failed), 2 bad\n"
     "arguments or script.\n";
@@ -107,6 +110,10 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             o.settingsFile = value();
         } else if (a == "--scene") {
             o.scene = value();
+        } else if (a == "--record") {
+            o.record = value();
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--set") {
             if (i + 1 < args.size()) {
                 ++i;  // applied by Settings::applyArguments
@@ -120,6 +127,8 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.screenshotAt && o.screenshot.empty()) errors.push_back("--at needs --screenshot FILE");
+    if (!o.record.empty() && o.record == o.script)
+        errors.push_back("--record would overwrite the --script it plays: give it another file");
     if (!errors.empty()) return Failure{join(errors, "\n")};
     return o;
 }

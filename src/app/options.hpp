@@ -27,6 +27,8 @@ struct Options {
     std::string platform;      ///< --platform android|desktop
     std::string settingsFile;  ///< --settings FILE
     std::string scene;         ///< --scene NAME|INDEX
+    std::string record;        ///< --record FILE: the run's input, as a script that replays it
+    bool quiet = false;        ///< --quiet: no progress line on the terminal
 };
 
 /// Longest run without --seconds, in run seconds: a run that waits for what never comes still ends.

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,18 @@ enum class ScriptOp {
     AxisOff,     ///< axis NAME off
     Screenshot,  ///< screenshot FILE
     Quit,        ///< quit
+    // Raw input by position and frame, as a recording writes it (hand-written scripts may use them too).
+    Frame,        ///< frame N: the commands after it feed frame N
+    Step,         ///< step SECONDS: every frame from the next one on is SECONDS long
+    TouchDown,    ///< touch down FINGER X Y
+    TouchMove,    ///< touch move FINGER X Y
+    TouchUp,      ///< touch up FINGER X Y
+    TouchCancel,  ///< touch cancel FINGER X Y
+    Click,        ///< click X Y: finger 0 taps a screen point
+    Pointer,      ///< pointer X Y
+    PointerDown,  ///< pointer down BUTTON
+    PointerUp,    ///< pointer up BUTTON
+    Screen,       ///< window W H: the game's screen is W x H pixels from now on
 };
 
 /// One parsed line.
@@ -80,15 +93,32 @@ struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
     std::string name;      ///< object, button, axis or file name
     Key key = Key::None;   ///< key commands
-    Vec3 vector{0.0f};     ///< drag (dx, dy), tilt (x, y, z), axis value in x
-    double seconds = 0.0;  ///< wait, at, drag, hold, wait-for timeout
+    Vec3 vector{0.0f};     ///< drag (dx, dy), tilt (x, y, z), axis value in x, screen points and sizes (x, y)
+    double seconds = 0.0;  ///< wait, at, drag, hold, wait-for timeout, step
     Condition condition;   ///< wait-for
+    long number = 0;       ///< frame, finger, pointer button
+};
+
+/// How a recorded run was set up: the `run ...` lines at the head of a script. Whatever a line leaves out
+/// stays as the command line says.
+struct RunHeader {
+    std::string scene;                                        ///< run scene NAME|INDEX
+    std::string platform;                                     ///< run platform android|desktop
+    std::optional<bool> offline;                              ///< run offline yes|no
+    std::optional<std::pair<int, int>> window;                ///< run window W H (the screen, pixels)
+    std::optional<bool> mouseIsTouch;                         ///< run mouse touch|pointer
+    std::vector<std::pair<std::string, std::string>> settings;  ///< run set KEY=VALUE, run seed KEY N
 };
 
 /// A whole script, checked.
 struct Script {
+    RunHeader header;
     std::vector<ScriptCommand> commands;
 };
+
+/// Seconds of the run's clock the script takes at least (its waits, frames and input; a wait-for counts as
+/// nothing), at 60 frames per second unless its `step` lines say otherwise. For the progress of a run.
+double plannedLength(const Script& script);
 
 /// Longest wait-for when the line gives no timeout, in run seconds.
 inline constexpr double kDefaultWaitForTimeout = 30.0;

@@ -1,8 +1,11 @@
 #include "app/session.hpp"
 
+#include <algorithm>
 #include <charconv>
 
+#include "app/script_player.hpp"
 #include "platform/services/services.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace steelshift::app {
 
@@ -32,6 +35,29 @@ Result<int> startScene(const std::string& scene, const std::vector<SceneEntry>& 
     for (std::size_t i = 0; i < scenes.size(); ++i)
         if (scenes[i].name == scene) return static_cast<int>(i);
     return Failure{cat("scene '", scene, "' is not in the build list; known: ", join(names, ", "))};
+}
+
+Options withRunHeader(Options options, const RunHeader& header) {
+    if (options.scene.empty()) options.scene = header.scene;
+    if (options.platform.empty()) options.platform = header.platform;
+    if (header.offline.value_or(false)) options.offline = true;
+    std::vector<std::string> sets;
+    auto set = [&](const std::string& key, const std::string& value) {
+        sets.push_back("--set");
+        sets.push_back(cat(key, "=", value));
+    };
+    if (header.window) {
+        set("window.width", cat(header.window->first));
+        set("window.height", cat(header.window->second));
+    }
+    for (const auto& [key, value] : header.settings) set(key, value);
+    options.args.insert(options.args.begin(), sets.begin(), sets.end());
+    return options;
+}
+
+void applyRunHeader(Engine& engine, const RunHeader& header) {
+    if (!header.mouseIsTouch) return;
+    if (Ui* ui = engine.findService<Ui>()) ui->setPointerMirrorsTouch(*header.mouseIsTouch);
 }
 
 Status checkScenes(const Options& options, const Script* script, const std::vector<SceneEntry>& scenes) {
@@ -85,6 +111,9 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
         if (!engine->trace().open(options.trace, &error)) return Failure{cat("--trace: ", error)};
     }
     installPlatformServices(*engine);
+    // The first frame lays out for the run's screen, as every later one does (a window sets its own).
+    setScreenSize(*engine, Vec2(std::max(1, engine->settings().getInt("window.width", 1280)),
+                                std::max(1, engine->settings().getInt("window.height", 720))));
     engine->scenes().load(start.value());
     return engine;
 }

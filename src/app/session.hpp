@@ -22,6 +22,13 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
 /// ...").
 Status checkScenes(const Options& options, const Script* script, const std::vector<SceneEntry>& scenes);
 
+/// The command line with a recording's header folded in: its start scene, platform and window size where the
+/// command line names none, offline when it was, and its settings ahead of the command line's own --set.
+Options withRunHeader(Options options, const RunHeader& header);
+
+/// The header's parts that live in the engine rather than its settings (the window's mouse as a finger).
+void applyRunHeader(Engine& engine, const RunHeader& header);
+
 /// The build index of --scene (a name or an index) in `scenes`, or a failure listing the known names.
 Result<int> startScene(const std::string& scene, const std::vector<SceneEntry>& scenes);
 
