@@ -33,6 +33,7 @@ struct Seen {
     float lastTiltX = 0.0f;
     float dragX = 0.0f;
     int drags = 0;
+    int steerFrames = 0;
 };
 
 class Probe : public Behaviour {
@@ -42,6 +43,7 @@ public:
         seen->boostFrames += input().button("Boost");
         seen->spaceFrames += input().key(Key::Space);
         seen->lastTiltX = input().acceleration().x;
+        seen->steerFrames += input().axis("Steer") == 0.25f;
     }
     void OnDrag(const PointerEventData& e) {
         seen->dragX += e.delta.x;
@@ -169,6 +171,73 @@ TEST_F(HeadlessRun, InputCommandsReachTheGameForExactlyTheirFrames) {
     EXPECT_FLOAT_EQ(seen.lastTiltX, 0.5f);
     EXPECT_NEAR(seen.dragX, 60.0f, 0.01f);
     EXPECT_GE(seen.drags, 5);
+}
+
+TEST_F(HeadlessRun, RawInputEntersAtItsFrameAndStepsSetTheFramesLength) {
+    auto engine = start(titleAndArena());
+    const RunOutcome out = play(*engine,
+                                "frame 10\n"
+                                "touch down 0 640 360\n"
+                                "frame 11\n"
+                                "touch up 0 640 360\n"
+                                "step 0.05\n"
+                                "frame 20\n");
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    std::vector<std::string> clicks;
+    for (const std::string& line : story())
+        if (line.find(" script ") == std::string::npos) clicks.push_back(line);
+    const std::vector<std::string> expected = {"1 scene Title", "11 ui click Go", "12 scene Arena"};
+    EXPECT_EQ(clicks, expected);
+    // Ten frames of a 60th, then nine of 50 ms: the game's clock and the run's agree.
+    EXPECT_EQ(out.frames, 19);
+    EXPECT_NEAR(out.seconds, 10.0 / 60.0 + 9 * 0.05, 1e-9);
+    EXPECT_NEAR(engine->time().now(), out.seconds, 1e-9);
+}
+
+TEST_F(HeadlessRun, ARecordedRunReplaysTheSameInputToTheGame) {
+    const auto recording = dir / "recording.txt";
+    Seen recorded;
+    {
+        auto engine = start(titleAndArena(&recorded));
+        auto recorder = ScriptRecorder::open(recording.string(), *engine, {"Title", false, 0.0});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        auto script = parseScript(
+            "hold Boost 0.1\ntilt 0.5 0 -0.87\nkey down Space\nwait 0.05\nkey up Space\naxis Steer 0.25\n"
+            "drag Wheel 60 0 0.1\nwait 0.2\naxis Steer off\ntap Go\nwait-for scene=Arena 1\n");
+        ASSERT_TRUE(script.ok()) << script.error();
+        ScriptPlayer player(script.value());
+        const RunOutcome out = runHeadless(*engine, {}, &player, {}, recorder.value().get());
+        ASSERT_EQ(out.exitCode, 0) << out.summary;
+        ASSERT_TRUE(recorder.value()->finish().ok());
+        engine->shutdown();
+    }
+    const auto game = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : story())
+            if (line.find(" script ") == std::string::npos) out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> recordedStory = game();
+
+    auto replay = loadScript(recording.string());
+    ASSERT_TRUE(replay.ok()) << replay.error();
+    EXPECT_EQ(replay.value().header.scene, "Title");
+    EXPECT_EQ(replay.value().header.offline, true);
+    Seen replayed;
+    auto engine = start(titleAndArena(&replayed));
+    ScriptPlayer player(replay.value());
+    const RunOutcome out = runHeadless(*engine, {}, &player, {});
+    engine->shutdown();
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    EXPECT_EQ(game(), recordedStory);
+    EXPECT_EQ(replayed.boostFrames, recorded.boostFrames);
+    EXPECT_EQ(replayed.spaceFrames, recorded.spaceFrames);
+    EXPECT_EQ(replayed.lastTiltX, recorded.lastTiltX);
+    EXPECT_EQ(replayed.dragX, recorded.dragX);
+    EXPECT_EQ(replayed.drags, recorded.drags);
+    EXPECT_EQ(replayed.steerFrames, recorded.steerFrames);
+    EXPECT_GT(recorded.steerFrames, 0);
+    EXPECT_GT(recorded.drags, 0);
 }
 
 struct Ending {
