@@ -18,6 +18,10 @@ struct ProgramRun {
 /// Runs the steelshift program (STEELSHIFT_PROGRAM) with `args` and waits for it, at most `timeoutSeconds`.
 ProgramRun runProgram(const std::vector<std::string>& args, int timeoutSeconds = 120);
 
+/// The same with standard output and standard error on a terminal of their own (a pseudo-terminal), as a
+/// player at a shell sees them.
+ProgramRun runProgramOnTerminal(const std::vector<std::string>& args, int timeoutSeconds = 120);
+
 /// How much of a trace a comparison looks at.
 enum class TraceView {
     Whole,  ///< every event; only the wall-clock figures ("18 ms") and the data folder are masked

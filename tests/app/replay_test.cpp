@@ -99,6 +99,27 @@ TEST(ScenarioScripts, ThereAreSomeToPlay) {
     EXPECT_FALSE(scenarioScripts().empty()) << "no .txt run scripts under " << kTests;
 }
 
+TEST(ProgressLine, ShowsOnATerminalAndNowhereElse) {
+    TempDir dir("steelshift-progress");
+    // An hour of the menu's clock: long enough on the wall clock for the line to come.
+    const std::vector<std::string> args = {"--headless", "--offline", "--data-dir", (dir / "data").string(),
+                                           "--seconds",  "3600",      "--set",      "log.console=error"};
+    const ProgramRun terminal = runProgramOnTerminal(args);
+    ASSERT_EQ(terminal.exitCode, 0) << terminal.output;
+    EXPECT_NE(terminal.output.find("s of 3600.0 s ["), std::string::npos) << terminal.output;
+    EXPECT_NE(terminal.output.find("x real time"), std::string::npos) << terminal.output;
+
+    std::vector<std::string> quiet = args;
+    quiet.push_back("--quiet");
+    const ProgramRun hushed = runProgramOnTerminal(quiet);
+    ASSERT_EQ(hushed.exitCode, 0) << hushed.output;
+    EXPECT_EQ(hushed.output.find("real time"), std::string::npos) << hushed.output;
+
+    const ProgramRun piped = runProgram(args);
+    ASSERT_EQ(piped.exitCode, 0) << piped.output;
+    EXPECT_EQ(piped.output.find("real time"), std::string::npos) << piped.output;
+}
+
 // A recording of the real start-up scene tapped through to a level screen, made headless.
 class ARecording : public ::testing::Test {
 protected:
