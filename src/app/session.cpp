@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/key_map.hpp"
 #include "app/script_player.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/ui.hpp"
@@ -111,6 +112,9 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
         if (!engine->trace().open(options.trace, &error)) return Failure{cat("--trace: ", error)};
     }
     installPlatformServices(*engine);
+    // Keys hold the virtual buttons the player's key map says, headless as in the window, so a recorded key
+    // presses in a replay what it pressed when it was played (the window reports the map's bad entries).
+    KeyMap::fromSettings(engine->settings()).install(engine->input());
     // The first frame lays out for the run's screen, as every later one does (a window sets its own).
     setScreenSize(*engine, Vec2(std::max(1, engine->settings().getInt("window.width", 1280)),
                                 std::max(1, engine->settings().getInt("window.height", 720))));

@@ -240,6 +240,30 @@ TEST_F(HeadlessRun, ARecordedRunReplaysTheSameInputToTheGame) {
     EXPECT_GT(recorded.drags, 0);
 }
 
+TEST_F(HeadlessRun, ARecordingsHeaderKeepsTheRunsSettingsButNoSecretAndNoFolder) {
+    const auto recording = dir / "recording.txt";
+    auto engine = start(titleAndArena(), {"--set", "ads.cipher_pass_phrase=AAAABBBBCCCCDDDD", "--set",
+                                          "audio.volume=0.5", "--set", "keys.button.Jump=W", "--platform",
+                                          "desktop"});
+    auto recorder = ScriptRecorder::open(recording.string(), *engine, {"Title", false, 0.0});
+    ASSERT_TRUE(recorder.ok()) << recorder.error();
+    ASSERT_TRUE(recorder.value()->finish().ok());
+    engine->shutdown();
+    std::ifstream in(recording);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("AAAABBBBCCCCDDDD"), std::string::npos) << text;
+    EXPECT_NE(text.find("# ads.cipher_pass_phrase differs from the build's; a secret, so not recorded"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("paths."), std::string::npos) << text;
+    for (const char* line : {"run scene Title\n", "run platform desktop\n", "run offline yes\n",
+                             "run window 1280 720\n", "run set audio.volume=0.5\n", "run set keys.button.Jump=W\n",
+                             "\nframe 1\nquit\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    auto parsed = loadScript(recording.string());
+    EXPECT_TRUE(parsed.ok()) << parsed.error();
+}
+
 struct Ending {
     const char* name;
     const char* script;
