@@ -88,7 +88,7 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
     double clock = 0.0;  // the run's clock: the sum of the frames' lengths
     std::optional<ProgressLine> progress;
     if (plan.progress) {
-        const double length = plan.seconds ? *plan.seconds
+        const double length = plan.seconds  ? *plan.seconds
                               : plan.frames ? static_cast<double>(*plan.frames) * kHeadlessFrame
                               : scriptEnds  ? script->plannedLength()
                                             : limit;

@@ -41,8 +41,8 @@ std::optional<long> whole(std::string_view s, long lowest, long highest) {
     return v;
 }
 
-// Longest frame a `step` may give. The engine caps a frame's game time, but real-time waits see all of it, so a
-// recording keeps the stalls it had (a window dragged, a debugger stop).
+// Longest frame a `step` may give. The engine caps a frame's game time, but real-time waits see all of it, so
+// a recording keeps the stalls it had (a window dragged, a debugger stop).
 constexpr double kLongestStep = 3600.0;
 constexpr long kMostFingers = 64;
 constexpr long kLargestScreen = 16384;
@@ -227,7 +227,8 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         auto x = floatNumber(w[i]);
         auto y = floatNumber(w[i + 1]);
         if (!x || !y)
-            return Failure{cat("a screen point is two numbers of pixels X Y, got '", w[i], "' '", w[i + 1], "'")};
+            return Failure{
+                cat("a screen point is two numbers of pixels X Y, got '", w[i], "' '", w[i + 1], "'")};
         c.vector = {*x, *y, 0.0f};
         return std::nullopt;
     };
@@ -243,8 +244,8 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         if (auto f = expect(1, "step SECONDS")) return *f;
         auto v = number(w[1]);
         if (!v || *v <= 0.0 || *v > kLongestStep)
-            return Failure{cat("step must be the seconds of one frame, more than 0 and at most ", kLongestStep,
-                               ", got '", w[1], "'")};
+            return Failure{cat("step must be the seconds of one frame, more than 0 and at most ",
+                               kLongestStep, ", got '", w[1], "'")};
         c.op = ScriptOp::Step;
         c.seconds = *v;
         return c;
@@ -264,7 +265,8 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
             return Failure{cat("'touch' takes down, move, up or cancel, got '", how, "'")};
         }
         auto finger = whole(w[2], 0, kMostFingers - 1);
-        if (!finger) return Failure{cat("a finger is a number from 0 to ", kMostFingers - 1, ", got '", w[2], "'")};
+        if (!finger)
+            return Failure{cat("a finger is a number from 0 to ", kMostFingers - 1, ", got '", w[2], "'")};
         c.number = *finger;
         if (auto f = pointAt(3)) return *f;
         return c;
@@ -280,8 +282,8 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         if (w[1] == "down" || w[1] == "up") {
             auto button = whole(w[2], 0, 2);
             if (!button)
-                return Failure{cat("a pointer button is 0 (primary), 1 (secondary) or 2 (middle), got '", w[2],
-                                   "'")};
+                return Failure{
+                    cat("a pointer button is 0 (primary), 1 (secondary) or 2 (middle), got '", w[2], "'")};
             c.op = w[1] == "down" ? ScriptOp::PointerDown : ScriptOp::PointerUp;
             c.number = *button;
             return c;
@@ -342,7 +344,8 @@ Status parseHeaderLine(const std::vector<std::string>& w, RunHeader& header) {
     } else if (what == "mouse") {
         if (Status s = one(); !s) return s;
         if (w[2] != "touch" && w[2] != "pointer")
-            return Failure{cat("'run mouse' takes touch (the mouse is finger 0 too) or pointer, got '", w[2], "'")};
+            return Failure{
+                cat("'run mouse' takes touch (the mouse is finger 0 too) or pointer, got '", w[2], "'")};
         header.mouseIsTouch = w[2] == "touch";
     } else if (what == "window") {
         if (args != 2) return Failure{"'run window' takes 2 arguments: run window WIDTH HEIGHT"};
@@ -464,7 +467,8 @@ Result<Script> parseScript(std::string_view text, std::string_view origin) {
         if (w.value().front() == "run") {
             // The set-up must be known before the run starts, so it heads the script.
             if (!script.commands.empty()) {
-                errors.push_back(cat(origin, ":", lineNo, ": 'run' lines come before the first command (line ",
+                errors.push_back(cat(origin, ":", lineNo,
+                                     ": 'run' lines come before the first command (line ",
                                      script.commands.front().line, ")"));
             } else if (Status s = parseHeaderLine(w.value(), script.header); !s) {
                 errors.push_back(cat(origin, ":", lineNo, ": ", s.error()));

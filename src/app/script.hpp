@@ -11,8 +11,8 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/input.hpp"
@@ -102,11 +102,11 @@ struct ScriptCommand {
 /// How a recorded run was set up: the `run ...` lines at the head of a script. Whatever a line leaves out
 /// stays as the command line says.
 struct RunHeader {
-    std::string scene;                                        ///< run scene NAME|INDEX
-    std::string platform;                                     ///< run platform android|desktop
-    std::optional<bool> offline;                              ///< run offline yes|no
-    std::optional<std::pair<int, int>> window;                ///< run window W H (the screen, pixels)
-    std::optional<bool> mouseIsTouch;                         ///< run mouse touch|pointer
+    std::string scene;                                          ///< run scene NAME|INDEX
+    std::string platform;                                       ///< run platform android|desktop
+    std::optional<bool> offline;                                ///< run offline yes|no
+    std::optional<std::pair<int, int>> window;                  ///< run window W H (the screen, pixels)
+    std::optional<bool> mouseIsTouch;                           ///< run mouse touch|pointer
     std::vector<std::pair<std::string, std::string>> settings;  ///< run set KEY=VALUE, run seed KEY N
 };
 

@@ -123,7 +123,8 @@ void ScriptPlayer::beforeFrame(Engine& engine, double clock) {
             begun_ = true;
             started_ = clock;
             Trace& trace = engine.trace();
-            if (trace.enabled()) trace.emit("script", {{"line", c.line}, {"op", opName(c.op)}, {"target", targetOf(c)}});
+            if (trace.enabled())
+                trace.emit("script", {{"line", c.line}, {"op", opName(c.op)}, {"target", targetOf(c)}});
         }
         if (!step(engine, c, clock)) return;
         advance();

@@ -86,7 +86,8 @@ Vec2 screenOf(Engine& engine) {
 Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::string& file, Engine& engine,
                                                              const RecordedRun& run) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return Failure{cat("--record: cannot write '", file, "': check the folder exists and is writable")};
+    if (!out)
+        return Failure{cat("--record: cannot write '", file, "': check the folder exists and is writable")};
     const Settings& settings = engine.settings();
     Settings build;
     build.loadFile(engine.paths().assets / "settings.ini");

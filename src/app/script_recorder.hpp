@@ -58,8 +58,8 @@ private:
     std::ofstream out_;
     std::string file_;
     double quantum_;
-    std::int64_t frame_ = 0;  // the frame the last line was written for
-    std::int64_t quanta_ = 0;  // frame time given so far, in quanta
+    std::int64_t frame_ = 0;    // the frame the last line was written for
+    std::int64_t quanta_ = 0;   // frame time given so far, in quanta
     double realSeconds_ = 0.0;  // frame time asked for so far
     std::optional<double> step_;
     Vec2 screen_{0.0f};

@@ -242,9 +242,9 @@ TEST_F(HeadlessRun, ARecordedRunReplaysTheSameInputToTheGame) {
 
 TEST_F(HeadlessRun, ARecordingsHeaderKeepsTheRunsSettingsButNoSecretAndNoFolder) {
     const auto recording = dir / "recording.txt";
-    auto engine = start(titleAndArena(), {"--set", "ads.cipher_pass_phrase=AAAABBBBCCCCDDDD", "--set",
-                                          "audio.volume=0.5", "--set", "keys.button.Jump=W", "--platform",
-                                          "desktop"});
+    auto engine =
+        start(titleAndArena(), {"--set", "ads.cipher_pass_phrase=AAAABBBBCCCCDDDD", "--set",
+                                "audio.volume=0.5", "--set", "keys.button.Jump=W", "--platform", "desktop"});
     auto recorder = ScriptRecorder::open(recording.string(), *engine, {"Title", false, 0.0});
     ASSERT_TRUE(recorder.ok()) << recorder.error();
     ASSERT_TRUE(recorder.value()->finish().ok());
@@ -256,9 +256,9 @@ TEST_F(HeadlessRun, ARecordingsHeaderKeepsTheRunsSettingsButNoSecretAndNoFolder)
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("paths."), std::string::npos) << text;
-    for (const char* line : {"run scene Title\n", "run platform desktop\n", "run offline yes\n",
-                             "run window 1280 720\n", "run set audio.volume=0.5\n", "run set keys.button.Jump=W\n",
-                             "\nframe 1\nquit\n"})
+    for (const char* line :
+         {"run scene Title\n", "run platform desktop\n", "run offline yes\n", "run window 1280 720\n",
+          "run set audio.volume=0.5\n", "run set keys.button.Jump=W\n", "\nframe 1\nquit\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     auto parsed = loadScript(recording.string());
     EXPECT_TRUE(parsed.ok()) << parsed.error();

@@ -95,8 +95,8 @@ ProgramRun runProgramOnTerminal(const std::vector<std::string>& args, int timeou
     return run;
 }
 
-std::vector<std::string> traceLines(const std::filesystem::path& file, const std::filesystem::path& dataFolder,
-                                    TraceView view) {
+std::vector<std::string> traceLines(const std::filesystem::path& file,
+                                    const std::filesystem::path& dataFolder, TraceView view) {
     static const std::regex wallClock("[0-9]+ ms");
     const std::string folder = dataFolder.string();
     std::vector<std::string> lines;
@@ -128,8 +128,9 @@ std::map<std::string, std::string> storeOf(const std::filesystem::path& dataFold
     for (const std::string& key : store.keys()) {
         const auto value = store.find(key);
         if (!value) continue;
-        out[key] = std::holds_alternative<std::int32_t>(*value) ? std::to_string(std::get<std::int32_t>(*value))
-                                                                 : "\"" + std::get<std::string>(*value) + "\"";
+        out[key] = std::holds_alternative<std::int32_t>(*value)
+                       ? std::to_string(std::get<std::int32_t>(*value))
+                       : "\"" + std::get<std::string>(*value) + "\"";
     }
     return out;
 }

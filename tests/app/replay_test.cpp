@@ -36,8 +36,8 @@ std::vector<fs::path> scenarioScripts() {
 
 std::vector<std::string> headless(const fs::path& data, const fs::path& script, const fs::path& trace,
                                   std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless", "--offline",     "--data-dir", data.string(),
-                                     "--script",   script.string(), "--trace",    trace.string(),
+    std::vector<std::string> args = {"--headless", "--offline",        "--data-dir", data.string(),
+                                     "--script",   script.string(),    "--trace",    trace.string(),
                                      "--set",      "log.console=error"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
@@ -90,7 +90,8 @@ TEST_P(EveryScenarioScript, PlaysTheSameTwiceEventForEvent) {
     const long at = firstDifference(traces[0], traces[1]);
     EXPECT_EQ(at, -1) << "first difference at event " << at << ":\n  "
                       << (at >= 0 && at < static_cast<long>(traces[0].size()) ? traces[0][at] : "(end)")
-                      << "\n  " << (at >= 0 && at < static_cast<long>(traces[1].size()) ? traces[1][at] : "(end)");
+                      << "\n  "
+                      << (at >= 0 && at < static_cast<long>(traces[1].size()) ? traces[1][at] : "(end)");
 }
 
 INSTANTIATE_TEST_SUITE_P(UnderTests, EveryScenarioScript, ::testing::ValuesIn(scenarioScripts()), scriptName);
@@ -144,8 +145,9 @@ protected:
 
 TEST_F(ARecording, ReplaysToTheSameTraceAndStoreWithNothingButTheFile) {
     const std::string text = readText(recording);
-    for (const char* says : {"run scene StartUp", "run offline yes", "run window 1280 720", "run seed ads.seed 1",
-                             "step 0.016666666666666666", "touch down 0 ", "touch up 0 ", "quit"})
+    for (const char* says :
+         {"run scene StartUp", "run offline yes", "run window 1280 720", "run seed ads.seed 1",
+          "step 0.016666666666666666", "touch down 0 ", "touch up 0 ", "quit"})
         EXPECT_NE(text.find(says), std::string::npos) << says << "\n" << text;
 
     // No --offline, no settings: the header says how the run was set up.
@@ -155,7 +157,9 @@ TEST_F(ARecording, ReplaysToTheSameTraceAndStoreWithNothingButTheFile) {
     const auto replayed = traceLines(replayTrace, replayData, TraceView::Game);
     EXPECT_EQ(firstDifference(recorded, replayed), -1);
     EXPECT_NE(std::find_if(replayed.begin(), replayed.end(),
-                           [](const std::string& l) { return l.find("\"name\":\"LevelSelection\"") != std::string::npos; }),
+                           [](const std::string& l) {
+                               return l.find("\"name\":\"LevelSelection\"") != std::string::npos;
+                           }),
               replayed.end());
     EXPECT_EQ(storeOf(recordedData), storeOf(replayData));
     EXPECT_FALSE(storeOf(replayData).empty());
@@ -167,7 +171,8 @@ TEST_F(ARecording, WithATapTakenOutStillPlaysAndGoesAnotherWayFromThatFrame) {
     const auto down = std::find_if(lines.rbegin(), lines.rend(),
                                    [](const std::string& l) { return l.starts_with("touch down"); });
     ASSERT_NE(down, lines.rend());
-    const auto frameLine = std::find_if(down, lines.rend(), [](const std::string& l) { return l.starts_with("frame "); });
+    const auto frameLine =
+        std::find_if(down, lines.rend(), [](const std::string& l) { return l.starts_with("frame "); });
     ASSERT_NE(frameLine, lines.rend());
     const long frame = std::stol(frameLine->substr(6));
     lines.erase(std::next(down).base());

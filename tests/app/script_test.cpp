@@ -117,7 +117,7 @@ TEST(ScriptParser, TheRunHeaderSaysHowTheRunWasSetUp) {
     EXPECT_EQ(h.window, (std::pair<int, int>{800, 480}));
     EXPECT_EQ(h.mouseIsTouch, true);
     const std::vector<std::pair<std::string, std::string>> settings = {{"ads.seed", "7"},
-                                                                        {"keys.back", "Escape Backspace"}};
+                                                                       {"keys.back", "Escape Backspace"}};
     EXPECT_EQ(h.settings, settings);
     EXPECT_EQ(script.value().commands.size(), 1u);
 
@@ -227,11 +227,12 @@ TEST(ScriptParser, BadHeaderLinesAreRefusedWithTheirNumber) {
 }
 
 TEST(ScriptParser, FramesThatGoBackAndHeaderLinesAfterTheInputAreRefused) {
-    auto script = parseScript("run offline yes\nframe 10\ntouch down 0 1 1\nframe 10\nframe 9\nrun offline no\n",
-                              "rec.txt");
+    auto script = parseScript(
+        "run offline yes\nframe 10\ntouch down 0 1 1\nframe 10\nframe 9\nrun offline no\n", "rec.txt");
     ASSERT_FALSE(script.ok());
-    EXPECT_NE(script.error().find("rec.txt:5: frame 9 comes after frame 10 (line 4): frame numbers never go back"),
-              std::string::npos)
+    EXPECT_NE(
+        script.error().find("rec.txt:5: frame 9 comes after frame 10 (line 4): frame numbers never go back"),
+        std::string::npos)
         << script.error();
     EXPECT_NE(script.error().find("rec.txt:6: 'run' lines come before the first command (line 2)"),
               std::string::npos)
