@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/dev_panel.hpp"
 #include "app/gl_renderer.hpp"
+#include "app/dev_panel.hpp"
 #include "app/sdl_audio.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/render/render_world.hpp"
