@@ -292,6 +292,14 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         if (auto f = pointAt(1)) return *f;
         return c;
     }
+    if (verb == "reply") {
+        if (auto f = expect(1, "reply N")) return *f;
+        auto n = whole(w[1], 1, std::numeric_limits<long>::max());
+        if (!n) return Failure{cat("a reply names its web request by number (1 or more), got '", w[1], "'")};
+        c.op = ScriptOp::Reply;
+        c.number = *n;
+        return c;
+    }
     if (verb == "window") {
         if (auto f = expect(2, "window WIDTH HEIGHT")) return *f;
         auto width = whole(w[1], 1, kLargestScreen);
@@ -305,7 +313,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
     }
     return Failure{cat("unknown command '", verb,
                        "' (commands: run, wait, at, wait-for, tap, drag, key, button, hold, tilt, axis, "
-                       "screenshot, quit, frame, step, touch, click, pointer, window)")};
+                       "screenshot, quit, frame, step, touch, click, pointer, window, reply)")};
 }
 
 bool yesNo(std::string_view word, bool& out) {
@@ -320,7 +328,7 @@ bool yesNo(std::string_view word, bool& out) {
 Status parseHeaderLine(const std::vector<std::string>& w, RunHeader& header) {
     constexpr std::string_view kForms =
         "run scene NAME|INDEX, run platform android|desktop, run offline yes|no, run window W H, "
-        "run mouse touch|pointer, run set KEY=VALUE, run seed KEY N";
+        "run mouse touch|pointer, run replies held, run set KEY=VALUE, run seed KEY N";
     if (w.size() < 3) return Failure{cat("'run' takes what the run was set up with: ", kForms)};
     const std::string& what = w[1];
     const std::size_t args = w.size() - 2;
@@ -347,6 +355,10 @@ Status parseHeaderLine(const std::vector<std::string>& w, RunHeader& header) {
             return Failure{
                 cat("'run mouse' takes touch (the mouse is finger 0 too) or pointer, got '", w[2], "'")};
         header.mouseIsTouch = w[2] == "touch";
+    } else if (what == "replies") {
+        if (Status s = one(); !s) return s;
+        if (w[2] != "held") return Failure{cat("'run replies' takes held, got '", w[2], "'")};
+        header.repliesHeld = true;
     } else if (what == "window") {
         if (args != 2) return Failure{"'run window' takes 2 arguments: run window WIDTH HEIGHT"};
         auto width = whole(w[2], 1, kLargestScreen);

@@ -85,6 +85,7 @@ enum class ScriptOp {
     PointerDown,  ///< pointer down BUTTON
     PointerUp,    ///< pointer up BUTTON
     Screen,       ///< window W H: the game's screen is W x H pixels from now on
+    Reply,        ///< reply N: the reply to the run's Nth web request arrives in this frame
 };
 
 /// One parsed line.
@@ -102,11 +103,12 @@ struct ScriptCommand {
 /// How a recorded run was set up: the `run ...` lines at the head of a script. Whatever a line leaves out
 /// stays as the command line says.
 struct RunHeader {
-    std::string scene;                                          ///< run scene NAME|INDEX
-    std::string platform;                                       ///< run platform android|desktop
-    std::optional<bool> offline;                                ///< run offline yes|no
-    std::optional<std::pair<int, int>> window;                  ///< run window W H (the screen, pixels)
-    std::optional<bool> mouseIsTouch;                           ///< run mouse touch|pointer
+    std::string scene;                          ///< run scene NAME|INDEX
+    std::string platform;                       ///< run platform android|desktop
+    std::optional<bool> offline;                ///< run offline yes|no
+    std::optional<std::pair<int, int>> window;  ///< run window W H (the screen, pixels)
+    std::optional<bool> mouseIsTouch;           ///< run mouse touch|pointer
+    bool repliesHeld = false;  ///< run replies held: web replies arrive in the frames `reply` lines give
     std::vector<std::pair<std::string, std::string>> settings;  ///< run set KEY=VALUE, run seed KEY N
 };
 

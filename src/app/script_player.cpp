@@ -1,6 +1,7 @@
 #include "app/script_player.hpp"
 
 #include "platform/core/engine.hpp"
+#include "platform/net/net.hpp"
 #include "platform/render/render_world.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -32,6 +33,7 @@ std::string targetOf(const ScriptCommand& c) {
         case ScriptOp::Step:
             return cat(c.seconds);
         case ScriptOp::Frame:
+        case ScriptOp::Reply:
         case ScriptOp::PointerDown:
         case ScriptOp::PointerUp:
             return cat(c.number);
@@ -112,6 +114,8 @@ std::string_view opName(ScriptOp op) {
             return "pointer up";
         case ScriptOp::Screen:
             return "window";
+        case ScriptOp::Reply:
+            return "reply";
     }
     return "?";
 }
@@ -298,6 +302,9 @@ bool ScriptPlayer::step(Engine& engine, const ScriptCommand& c, double clock) {
             return true;
         case ScriptOp::Screen:
             setScreenSize(engine, Vec2(c.vector));
+            return true;
+        case ScriptOp::Reply:
+            if (Net* net = engine.findService<Net>()) net->letReply(static_cast<std::uint64_t>(c.number));
             return true;
     }
     return true;

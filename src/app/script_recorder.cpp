@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ads_network/ad_network.hpp"
+#include "platform/net/net.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace steelshift::app {
@@ -100,6 +101,9 @@ Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::string& 
     const Vec2 screen = screenOf(engine);
     out << "run window " << static_cast<int>(screen.x) << " " << static_cast<int>(screen.y) << "\n";
     out << "run mouse " << (run.mouseIsTouch ? "touch" : "pointer") << "\n";
+    // Web replies come on the wall clock; the replay holds each one for the frame it came in here.
+    Net* net = settings.getBool("net.offline", false) ? nullptr : engine.findService<Net>();
+    if (net) out << "run replies held\n";
     // Every random draw of the game comes from these seeds.
     if (const AdNetwork* ads = engine.findService<AdNetwork>())
         out << "run seed ads.seed " << ads->settings().seed << "\n";
@@ -119,6 +123,10 @@ Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::string& 
     std::unique_ptr<ScriptRecorder> recorder(new ScriptRecorder(engine, std::move(out), file, run.quantum));
     recorder->screen_ = screen;
     engine.input().setFeedListener([r = recorder.get()](const InputFeed& feed) { r->heard(feed); });
+    if (net) {
+        // Handed over inside the frame it arrives in, so it is written under that frame, not the next.
+        net->setReplyListener([r = recorder.get()](std::uint64_t serial) { r->heardReply(serial); });
+    }
     return recorder;
 }
 
@@ -126,11 +134,23 @@ ScriptRecorder::ScriptRecorder(Engine& engine, std::ofstream out, std::string fi
     : engine_(engine), out_(std::move(out)), file_(std::move(file)), quantum_(quantum) {}
 
 ScriptRecorder::~ScriptRecorder() {
-    if (!finished_) engine_.input().setFeedListener({});
+    if (!finished_) unhook();
+}
+
+void ScriptRecorder::unhook() {
+    engine_.input().setFeedListener({});
+    if (Net* net = engine_.findService<Net>()) net->setReplyListener({});
+}
+
+void ScriptRecorder::heardReply(std::uint64_t serial) {
+    writeIn(engine_.time().frame(), cat("reply ", serial));
 }
 
 void ScriptRecorder::write(const std::string& line) {
-    const std::int64_t frame = engine_.time().frame() + 1;
+    writeIn(engine_.time().frame() + 1, line);
+}
+
+void ScriptRecorder::writeIn(std::int64_t frame, const std::string& line) {
     if (frame != frame_) {
         out_ << "frame " << frame << "\n";
         frame_ = frame;
@@ -169,7 +189,7 @@ double ScriptRecorder::beforeFrame(double seconds) {
 Status ScriptRecorder::finish() {
     if (finished_) return {};
     finished_ = true;
-    engine_.input().setFeedListener({});
+    unhook();
     // The replay runs every frame the recording ran, and stops where it stopped.
     write("quit");
     out_.flush();

@@ -10,7 +10,8 @@
 //   touch down 0 640 360
 //
 // The recorder listens to Input's feed, so it writes what the window, a script or the key map actually gave
-// the game, nothing derived from it.
+// the game, nothing derived from it; and to the web service, so a replay hands each web reply to the game in
+// the frame it came in (`reply N`).
 
 #include <cstdint>
 #include <fstream>
@@ -51,8 +52,12 @@ public:
 private:
     ScriptRecorder(Engine& engine, std::ofstream out, std::string file, double quantum);
     void heard(const InputFeed& feed);
-    // Writes one command, after the frame line when it is the first of its frame.
+    void heardReply(std::uint64_t serial);
+    // Writes one command for the next frame (input is fed between frames), after the frame line when it is
+    // the first of its frame; writeIn names the frame.
     void write(const std::string& line);
+    void writeIn(std::int64_t frame, const std::string& line);
+    void unhook();
 
     Engine& engine_;
     std::ofstream out_;

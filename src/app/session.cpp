@@ -5,6 +5,7 @@
 
 #include "app/key_map.hpp"
 #include "app/script_player.hpp"
+#include "platform/net/net.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -57,6 +58,8 @@ Options withRunHeader(Options options, const RunHeader& header) {
 }
 
 void applyRunHeader(Engine& engine, const RunHeader& header) {
+    if (header.repliesHeld)
+        if (Net* net = engine.findService<Net>()) net->holdReplies(true);
     if (!header.mouseIsTouch) return;
     if (Ui* ui = engine.findService<Ui>()) ui->setPointerMirrorsTouch(*header.mouseIsTouch);
 }

@@ -26,7 +26,8 @@ Status checkScenes(const Options& options, const Script* script, const std::vect
 /// command line names none, offline when it was, and its settings ahead of the command line's own --set.
 Options withRunHeader(Options options, const RunHeader& header);
 
-/// The header's parts that live in the engine rather than its settings (the window's mouse as a finger).
+/// The header's parts that live in the engine rather than its settings (the window's mouse as a finger, web
+/// replies held for the frames the recording gives them).
 void applyRunHeader(Engine& engine, const RunHeader& header);
 
 /// The build index of --scene (a name or an index) in `scenes`, or a failure listing the known names.

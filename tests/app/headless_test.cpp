@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/headless.hpp"
 #include "app/session.hpp"
+#include "local_server.hpp"
+#include "platform/net/net.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -262,6 +266,77 @@ TEST_F(HeadlessRun, ARecordingsHeaderKeepsTheRunsSettingsButNoSecretAndNoFolder)
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     auto parsed = loadScript(recording.string());
     EXPECT_TRUE(parsed.ok()) << parsed.error();
+}
+
+// Asks the test's server for a page when it starts and logs when the answer came.
+class Fetcher : public Behaviour {
+public:
+    std::string url;
+    void start() override { startSequence("Fetch", Fetch()); }
+    Sequence Fetch() {
+        auto request = net(*this).get(url);
+        co_await done(request);
+        log().info("reply came: ", request->text());
+    }
+};
+
+TEST_F(HeadlessRun, AReplayHandsEachWebReplyToTheGameInTheFrameTheRecordingHadIt) {
+    steelshift::testing::LocalServer server;
+    const std::string url = server.url("/stall");
+    auto scenes = [&] {
+        return std::vector<SceneEntry>{
+            {"Web", [url](World& w) { w.create("Fetcher").addComponent<Fetcher>().url = url; }}};
+    };
+    auto webStory = [&] {
+        std::vector<std::string> out;
+        std::ifstream in(dir / "trace.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"event\":\"web\"") != std::string::npos ||
+                line.find("\"reply came") != std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+    const auto recording = dir / "recording.txt";
+    {
+        // The server answers once the wall clock says so: somewhere in a few hundred frames.
+        auto engine = start(scenes());
+        engine->settings().set("net.offline", "false");
+        engine->service<Net>().setReachable(true);
+        auto recorder = ScriptRecorder::open(recording.string(), *engine, {"Web", false, 0.0});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        std::thread answer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            server.releaseStalled();
+        });
+        // The run's clock runs far ahead of the wall's: up to the run's limit for the server's answer.
+        auto script = parseScript("wait-for \"log=reply came\" 600\nwait 0.1\n");
+        ScriptPlayer player(script.value());
+        const RunOutcome out = runHeadless(*engine, {}, &player, {}, recorder.value().get());
+        answer.join();
+        ASSERT_EQ(out.exitCode, 0) << out.summary;
+        ASSERT_TRUE(recorder.value()->finish().ok());
+        engine->shutdown();
+    }
+    const std::vector<std::string> recorded = webStory();
+    ASSERT_EQ(recorded.size(), 2u);
+    const std::string text = [&] {
+        std::ifstream in(recording);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    EXPECT_NE(text.find("run replies held\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nreply 1\n"), std::string::npos) << text;
+
+    // Now the server answers at once; held, the reply still comes in the recorded frame.
+    auto replay = loadScript(recording.string());
+    ASSERT_TRUE(replay.ok()) << replay.error();
+    auto engine = start(scenes());
+    engine->service<Net>().setReachable(true);
+    applyRunHeader(*engine, replay.value().header);
+    ScriptPlayer player(replay.value());
+    const RunOutcome out = runHeadless(*engine, {}, &player, {});
+    engine->shutdown();
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    EXPECT_EQ(webStory(), recorded);
 }
 
 struct Ending {
