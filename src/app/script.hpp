@@ -8,6 +8,10 @@
 // Times are seconds of the run's clock: 60 frames make a second in a headless run, whatever the game's time
 // scale, so a frozen dialog cannot stall a script. The parser checks every line before a run starts; the
 // player (script_player.hpp) feeds the commands to an engine frame by frame.
+//
+// A recording (script_recorder.hpp) is a script too: `run ...` lines that say how the run was set up, then raw
+// input by position (`touch down 0 640 360`, `pointer 320 180`) under the frame it entered the engine
+// (`frame 42`), and the frames' lengths (`step 0.0167`).
 
 #include <optional>
 #include <string>
