@@ -30,6 +30,9 @@ const char* const kUsage =
     "  --settings FILE     read settings from FILE after the built-in and the player's own\n"
     "  --set key=value     override one setting (may repeat)\n"
     "  --scene NAME|INDEX  start from this scene of the build list instead of scene 0\n"
+    "  --record FILE       write the run's input to FILE, frame by frame: a script that replays it\n"
+    "                      (--headless --script FILE)\n"
+    "  --quiet             no progress line while a long headless run plays on a terminal\n"
     "  --help              this text\n"
     "Exit status: 0 done, 1 the run failed (an --until event did not come, a script step failed), 2 bad\n"
     "arguments or script.\n";
@@ -172,6 +175,10 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             o.settingsFile = value();
         } else if (a == "--scene") {
             o.scene = value();
+        } else if (a == "--record") {
+            o.record = value();
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--set" || a.starts_with("--set=")) {
             // Applied by Settings::applyArguments; only its shape is checked here.
             if (a == "--set" && i + 1 == args.size()) {
@@ -193,6 +200,8 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
                              static_cast<double>(*o.frames) / kRunFramesPerSecond, " s"));
     if (o.screenshotAt && o.seconds && *o.screenshotAt > *o.seconds)
         errors.push_back(cat("--at ", *o.screenshotAt, " is after the run's end (--seconds ", *o.seconds, ")"));
+    if (!o.record.empty() && o.record == o.script)
+        errors.push_back("--record would overwrite the --script it plays: give it another file");
     if (!errors.empty()) return Failure{join(errors, "\n")};
     return o;
 }

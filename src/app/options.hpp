@@ -29,6 +29,8 @@ struct Options {
     std::string platform;      ///< --platform android|desktop
     std::string settingsFile;  ///< --settings FILE
     std::string scene;         ///< --scene NAME|INDEX
+    std::string record;        ///< --record FILE: the run's input, as a script that replays it
+    bool quiet = false;        ///< --quiet: no progress line on the terminal
 };
 
 /// Frames in one second of a run's clock (headless runs step exactly this many).

@@ -1,9 +1,14 @@
 #include "app/session.hpp"
 
+#include <algorithm>
 #include <charconv>
 
+#include "app/key_map.hpp"
+#include "app/script_player.hpp"
+#include "platform/net/net.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/progress_store.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace steelshift::app {
 
@@ -35,6 +40,31 @@ Result<int> startScene(const std::string& scene, const std::vector<SceneEntry>& 
     return Failure{cat("scene '", scene, "' is not in the build list; known: ", join(names, ", "))};
 }
 
+Options withRunHeader(Options options, const RunHeader& header) {
+    if (options.scene.empty()) options.scene = header.scene;
+    if (options.platform.empty()) options.platform = header.platform;
+    if (header.offline.value_or(false)) options.offline = true;
+    std::vector<std::string> sets;
+    auto set = [&](const std::string& key, const std::string& value) {
+        sets.push_back("--set");
+        sets.push_back(cat(key, "=", value));
+    };
+    if (header.window) {
+        set("window.width", cat(header.window->first));
+        set("window.height", cat(header.window->second));
+    }
+    for (const auto& [key, value] : header.settings) set(key, value);
+    options.args.insert(options.args.begin(), sets.begin(), sets.end());
+    return options;
+}
+
+void applyRunHeader(Engine& engine, const RunHeader& header) {
+    if (header.repliesHeld)
+        if (Net* net = engine.findService<Net>()) net->holdReplies(true);
+    if (!header.mouseIsTouch) return;
+    if (Ui* ui = engine.findService<Ui>()) ui->setPointerMirrorsTouch(*header.mouseIsTouch);
+}
+
 Status checkScenes(const Options& options, const Script* script, const std::vector<SceneEntry>& scenes) {
     std::vector<std::string> errors;
     auto check = [&](const Condition& c, const std::string& where) {
@@ -51,11 +81,15 @@ Status checkScenes(const Options& options, const Script* script, const std::vect
 }
 
 ScriptCheck sceneCheck(const std::vector<SceneEntry>& scenes) {
-    return [&scenes](const ScriptCommand& c) -> std::string {
-        if (c.op != ScriptOp::WaitFor || c.condition.kind != Condition::Kind::Scene) return {};
-        auto index = startScene(c.condition.value, scenes);
+    auto known = [&scenes](const std::string& scene) -> std::string {
+        auto index = startScene(scene, scenes);
         return index ? std::string() : index.error();
     };
+    return {[known](const ScriptCommand& c) -> std::string {
+                if (c.op != ScriptOp::WaitFor || c.condition.kind != Condition::Kind::Scene) return {};
+                return known(c.condition.value);
+            },
+            known};
 }
 
 Status refuseStoreFile(const std::filesystem::path& file, std::string_view what,
@@ -113,8 +147,8 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
     auto engine = std::make_unique<Engine>(std::move(config));
     engine->log().setConsoleLevel(consoleLevel(engine->settings().getString("log.console", "info")));
     for (const auto& e : settingsErrors) engine->log().warning("settings: ", e);
-    for (const auto& [file, what] :
-         {std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"}})
+    for (const auto& [file, what] : {std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"},
+                                     std::pair{&options.record, "--record"}})
         if (!file->empty())
             if (Status s = refuseStoreFile(*file, what, engine->paths().data); !s) return Failure{s.error()};
     if (!options.trace.empty()) {
@@ -122,6 +156,12 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
         if (!engine->trace().open(options.trace, &error)) return Failure{cat("--trace: ", error)};
     }
     installPlatformServices(*engine);
+    // Keys hold the virtual buttons the player's key map says, headless as in the window, so a recorded key
+    // presses in a replay what it pressed when it was played (the window reports the map's bad entries).
+    KeyMap::fromSettings(engine->settings()).install(engine->input());
+    // The first frame lays out for the run's screen, as every later one does (a window sets its own).
+    setScreenSize(*engine, Vec2(std::max(1, engine->settings().getInt("window.width", 1280)),
+                                std::max(1, engine->settings().getInt("window.height", 720))));
     engine->scenes().load(start.value());
     return engine;
 }
