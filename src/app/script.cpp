@@ -509,7 +509,8 @@ Result<Script> parseScript(std::string_view text, std::string_view origin, const
             lastFrameLine = lineNo;
         }
         command.value().line = lineNo;
-        if (std::string problem = check.command ? check.command(command.value()) : std::string(); !problem.empty()) {
+        if (std::string problem = check.command ? check.command(command.value()) : std::string();
+            !problem.empty()) {
             errors.push_back(cat(origin, ":", lineNo, ": ", problem));
             continue;
         }

@@ -138,7 +138,7 @@ inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 /// Checks of a parsed script against what the run knows (the build list's scenes ...): each gives empty
 /// when the line is fine, else what is wrong, reported on its line with the parser's own findings.
 struct ScriptCheck {
-    std::function<std::string(const ScriptCommand&)> command;  ///< every command that parsed
+    std::function<std::string(const ScriptCommand&)> command;   ///< every command that parsed
     std::function<std::string(const std::string&)> startScene;  ///< the scene of a `run scene` line
 };
 

@@ -147,8 +147,9 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
     auto engine = std::make_unique<Engine>(std::move(config));
     engine->log().setConsoleLevel(consoleLevel(engine->settings().getString("log.console", "info")));
     for (const auto& e : settingsErrors) engine->log().warning("settings: ", e);
-    for (const auto& [file, what] : {std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"},
-                                     std::pair{&options.record, "--record"}})
+    for (const auto& [file, what] :
+         {std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"},
+          std::pair{&options.record, "--record"}})
         if (!file->empty())
             if (Status s = refuseStoreFile(*file, what, engine->paths().data); !s) return Failure{s.error()};
     if (!options.trace.empty()) {

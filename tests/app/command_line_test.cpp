@@ -154,8 +154,11 @@ TEST_F(TheProgram, BadArgumentsAndFilesAreRefusedWithTheirReason) {
         {{"--trace", (dir_ / "data" / ".." / "data" / "progress.sqlite-shm").string(), "--frames", "1"},
          2,
          "that is the progress store"},
+        {{"--record", (data_ / "progress.sqlite").string(), "--frames", "1"}, 2, "that is the progress store"},
+        {{"--record", ""}, 2, "--record needs a value, got an empty one"},
         // A failed write fails the run.
         {{"--trace", "/dev/full", "--frames", "3"}, 1, "the trace '/dev/full' could not be written: No space"},
+        {{"--record", "/dev/full", "--frames", "3"}, 1, "--record: writing '/dev/full' failed"},
     };
     expectCases(cases, [&](std::vector<std::string> a) { return headless(std::move(a)); }, dir_.path());
 

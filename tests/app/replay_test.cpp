@@ -237,6 +237,12 @@ TEST_F(ARecording, DamagedIsRefusedWithItsLineNumberBeforeTheRunStarts) {
              l.push_back("run offline no");
              return l.size();
          }},
+        {"a start scene the build list lacks", "scene 'Nowhere' is not in the build list",
+         [](std::vector<std::string>& l) {
+             const std::size_t i = firstOf(l, "run scene");
+             l[i] = "run scene Nowhere";
+             return i + 1;
+         }},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);

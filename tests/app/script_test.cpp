@@ -240,6 +240,15 @@ TEST(ScriptParser, FramesThatGoBackAndHeaderLinesAfterTheInputAreRefused) {
     EXPECT_EQ(script.error().find("rec.txt:4:"), std::string::npos) << "a frame may be named twice";
 }
 
+TEST(ScriptParser, TheHeaderEndsAtTheFirstCommandEvenARefusedOne) {
+    auto script = parseScript("run offline yes\ntuch down 0 1 1\nrun offline no\n", "rec.txt");
+    ASSERT_FALSE(script.ok());
+    EXPECT_NE(script.error().find("rec.txt:2: unknown command 'tuch'"), std::string::npos) << script.error();
+    EXPECT_NE(script.error().find("rec.txt:3: 'run' lines come before the first command (line 2)"),
+              std::string::npos)
+        << script.error();
+}
+
 TEST(ScriptParser, AMissingFileSaysSo) {
     auto script = loadScript("/nonexistent/steelshift/script.txt");
     ASSERT_FALSE(script.ok());
@@ -262,6 +271,23 @@ TEST(ScriptScenes, ScenesNamedByTheScriptAndUntilMustBeInTheBuildList) {
         << s.error();
     EXPECT_EQ(s.error().find("line 3"), std::string::npos);
     EXPECT_EQ(s.error().find("line 4"), std::string::npos);
+}
+
+TEST(ScriptScenes, ARecordingsStartSceneIsCheckedOnItsLineAmongTheOtherMistakes) {
+    const std::vector<SceneEntry> scenes = {{"Startup", [](World&) {}}, {"MainMenu", [](World&) {}}};
+    auto script = parseScript("run scene Menu\nrun offline maybe\nframe 1\nwait-for scene=7\n", "rec.txt",
+                              sceneCheck(scenes));
+    ASSERT_FALSE(script.ok());
+    const std::string& e = script.error();
+    const auto first = e.find("rec.txt:1: scene 'Menu' is not in the build list; known: Startup, MainMenu");
+    const auto second = e.find("rec.txt:2: 'run offline' takes yes or no");
+    const auto fourth = e.find("rec.txt:4: scene 7 is outside the build list");
+    ASSERT_NE(first, std::string::npos) << e;
+    ASSERT_NE(second, std::string::npos) << e;
+    ASSERT_NE(fourth, std::string::npos) << e;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, fourth);
+    EXPECT_TRUE(parseScript("run scene 1\nframe 1\n", "rec.txt", sceneCheck(scenes)).ok());
 }
 
 TEST(CommandLine, FlagsParseAndMistakesAreNamed) {
