@@ -1,10 +1,60 @@
 #include "app/headless.hpp"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace steelshift::app {
 
 namespace {
 
 constexpr double kSlack = 1e-6;
+
+// One line on the terminal that tells how far a long run has come; redrawn a few times a second, wiped at the
+// end. Runs shorter than kQuietFor of wall time never show it.
+class ProgressLine {
+public:
+    ProgressLine(Engine& engine, double length) : engine_(engine), length_(length) {
+        // A log line lands over the bar; the bar comes back below it at the next redraw.
+        sink_ = engine_.log().addSink([this](LogLevel, std::string_view) { shown_ = false; });
+    }
+    ~ProgressLine() {
+        engine_.log().removeSink(sink_);
+        if (drawn_) std::fputs("\r\033[K", stdout);
+        std::fflush(stdout);
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void update(double clock, long frames) {
+        const auto now = std::chrono::steady_clock::now();
+        const double wall = std::chrono::duration<double>(now - started_).count();
+        if (wall < kQuietFor || (shown_ && now - drawnAt_ < kRedrawEvery)) return;
+        drawnAt_ = now;
+        const double done = length_ > 0.0 ? std::clamp(clock / length_, 0.0, 1.0) : 0.0;
+        char bar[kBarWidth + 1];
+        const int filled = static_cast<int>(done * kBarWidth);
+        for (int i = 0; i < kBarWidth; ++i) bar[i] = i < filled ? '#' : '-';
+        bar[kBarWidth] = '\0';
+        std::fprintf(stdout, "\r\033[K%7.1f s of %.1f s [%s] %3d%%  %6.0f fps  %5.1fx real time\r", clock,
+                     length_, bar, static_cast<int>(done * 100.0), static_cast<double>(frames) / wall,
+                     clock / wall);
+        std::fflush(stdout);
+        shown_ = drawn_ = true;
+    }
+
+private:
+    static constexpr double kQuietFor = 1.0;
+    static constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+    static constexpr int kBarWidth = 24;
+
+    Engine& engine_;
+    double length_;
+    int sink_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point drawnAt_;
+    bool shown_ = false;
+    bool drawn_ = false;
+};
 
 }  // namespace
 
@@ -13,16 +63,15 @@ RunPlan planOf(const Options& options) {
 }
 
 void collectFrame(Engine& engine, FrameRecord& frame) {
-    frame.events = engine.trace().events();
-    engine.trace().clear();
+    frame.events = engine.trace().takeEvents();
     frame.logLines.clear();
     for (const TraceEvent& e : frame.events)
         if (e.event == "log")
             if (auto text = e.text("text")) frame.logLines.push_back(*text);
 }
 
-RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script,
-                       const Screenshooter& shoot) {
+RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script, const Screenshooter& shoot,
+                       ScriptRecorder* recorder) {
     RunOutcome out;
     // Conditions read the frame's events from memory, beside whatever file the trace writes.
     engine.trace().setRecording(true);
@@ -35,12 +84,21 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
     bool shotTaken = false;
     FrameRecord frame;
     long frames = 0;
+    double clock = 0.0;  // the run's clock: the sum of the frames' lengths
+    std::optional<ProgressLine> progress;
+    if (plan.progress) {
+        const double length = plan.seconds  ? *plan.seconds
+                              : plan.frames ? static_cast<double>(*plan.frames) * kHeadlessFrame
+                              : scriptEnds  ? script->plannedLength()
+                                            : limit;
+        progress.emplace(engine, length);
+    }
 
     auto finish = [&](int code, std::string summary) {
         out.exitCode = code;
         out.summary = std::move(summary);
         out.frames = frames;
-        out.seconds = static_cast<double>(frames) * kHeadlessFrame;
+        out.seconds = clock;
         return out;
     };
     auto take = [&](const std::string& file) -> Status {
@@ -55,7 +113,6 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
     };
 
     for (;;) {
-        const double clock = static_cast<double>(frames) * kHeadlessFrame;
         if (script) {
             script->beforeFrame(engine, clock);
             for (const std::string& file : script->takeScreenshots())
@@ -84,12 +141,20 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
         }
         if (limit >= 0.0 && clock + kSlack >= limit) {
             if (plan.until) return missed(cat(limit, " s"));
+            // Like an --until that never came: the script was to end the run, and did not get to.
+            if (scriptEnds && !script->finished())
+                return finish(1, cat("the script had not ended when the run's ", limit,
+                                     " s limit came; give --seconds for a longer run"));
             finish(0, cat("ran ", limit, " s"));
             break;
         }
 
-        engine.tick(kHeadlessFrame);
+        double step = script && script->frameStep() ? *script->frameStep() : kHeadlessFrame;
+        if (recorder) step = recorder->beforeFrame(step);
+        engine.tick(step);
         ++frames;
+        clock += step;
+        if (progress) progress->update(clock, frames);
         if (frames == 1) out.firstFrameAt = std::chrono::steady_clock::now();
         collectFrame(engine, frame);
         if (script) script->afterFrame(engine, frame);

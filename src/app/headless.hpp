@@ -11,6 +11,7 @@
 
 #include "app/options.hpp"
 #include "app/script_player.hpp"
+#include "app/script_recorder.hpp"
 #include "platform/core/engine.hpp"
 
 namespace steelshift::app {
@@ -38,6 +39,9 @@ struct RunPlan {
     std::optional<long> frames;
     std::string screenshot;
     std::optional<double> screenshotAt;
+    /// Shows a one-line progress bar on standard output while a long run plays (main sets it when that is a
+    /// terminal and --quiet is not given).
+    bool progress = false;
 };
 
 /// The plan of a command line.
@@ -45,7 +49,10 @@ RunPlan planOf(const Options& options);
 
 /// Plays `engine` (its start scene already asked for) headless until the plan or the game stops it.
 /// `script` may be null; `shoot` may be empty when no picture is asked for (asking for one then fails).
-RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script, const Screenshooter& shoot);
+/// Frames are 1/60 s of the run's clock unless the script's `step` lines give their lengths. `recorder`
+/// (may be null) records the run's input; the caller finishes it.
+RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script, const Screenshooter& shoot,
+                       ScriptRecorder* recorder = nullptr);
 
 /// Moves what the trace recorded in the last frame into `frame` (events, and the text of log lines).
 void collectFrame(Engine& engine, FrameRecord& frame);

@@ -1,6 +1,8 @@
 // steelshift: the program a player runs. In a window where there is a display; with --headless the same
 // game without one, as tests and reviewers run it (docs/frontend.md, docs/scripts.md).
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "app/headless.hpp"
 #include "app/offscreen.hpp"
 #include "app/options.hpp"
+#include "app/script_recorder.hpp"
 #include "app/session.hpp"
 #include "app/window.hpp"
 #include "content/build_list.hpp"
@@ -32,28 +35,37 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const Options& options = parsed.value();
+    Options options = parsed.value();
     if (options.help) {
         std::fputs(kUsage, stdout);
         return 0;
     }
 
     std::vector<SceneEntry> scenes = demo ? demoScenes() : content::gameScenes();
+    // Everything wrong with the script and the events asked for is told at once, before anything runs.
+    std::vector<std::string> refused;
     std::unique_ptr<ScriptPlayer> player;
     std::optional<Script> script;
+    if (Status s = checkScenes(options, nullptr, scenes); !s) refused.push_back(s.error());
     if (!options.script.empty()) {
-        auto loaded = loadScript(options.script);
-        if (!loaded) {
-            std::fprintf(stderr, "steelshift: the script was refused:\n%s\n", loaded.error().c_str());
-            return 2;
+        auto loaded = loadScript(options.script, sceneCheck(scenes));
+        if (loaded) {
+            script = std::move(loaded).value();
+            // A recording says how its run was set up; the command line still has the last word.
+            options = withRunHeader(std::move(options), script->header);
+        } else {
+            refused.push_back("the script was refused:\n" + loaded.error());
         }
-        script = std::move(loaded).value();
     }
-    if (Status s = checkScenes(options, script ? &*script : nullptr, scenes); !s) {
-        std::fprintf(stderr, "steelshift: %s\n", s.error().c_str());
+    if (!refused.empty()) {
+        for (const std::string& r : refused) std::fprintf(stderr, "steelshift: %s\n", r.c_str());
         return 2;
     }
-    if (script) player = std::make_unique<ScriptPlayer>(std::move(*script));
+    const RunHeader header = script ? script->header : RunHeader{};
+    const std::string startName = [&] {
+        auto index = startScene(options.scene, scenes);
+        return index ? scenes[static_cast<std::size_t>(index.value())].name : options.scene;
+    }();
 
     auto made = makeEngine(options, std::move(scenes), argc > 0 ? argv[0] : "steelshift");
     if (!made) {
@@ -61,8 +73,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine& engine = *made.value();
+    if (script) {
+        for (const ScriptCommand& c : script->commands) {
+            if (c.op != ScriptOp::Screenshot) continue;
+            if (Status s = refuseStoreFile(c.name, "screenshot", engine.paths().data); !s) {
+                std::fprintf(stderr, "steelshift: %s:%d: %s\n", options.script.c_str(), c.line, s.error().c_str());
+                engine.shutdown();
+                return 2;
+            }
+        }
+        player = std::make_unique<ScriptPlayer>(std::move(*script));
+    }
+    applyRunHeader(engine, header);
     const auto font = engine.paths().assets / "fonts" / "DejaVuSans.ttf";
-    const RunPlan plan = planOf(options);
+    RunPlan plan = planOf(options);
+    plan.progress = options.headless && !options.quiet && isatty(fileno(stdout));
+    std::unique_ptr<ScriptRecorder> recorder;
+    auto startRecording = [&](const RecordedRun& run) -> bool {
+        if (options.record.empty()) return true;
+        auto opened = ScriptRecorder::open(options.record, engine, run);
+        if (!opened) {
+            engine.log().error("steelshift: ", opened.error());
+            return false;
+        }
+        recorder = std::move(opened).value();
+        return true;
+    };
 
     RunOutcome outcome;
     if (options.headless) {
@@ -79,7 +115,11 @@ int main(int argc, char** argv) {
             }
             return offscreen->shoot(e, width, height, file);
         };
-        outcome = runHeadless(engine, plan, player.get(), shoot);
+        if (!startRecording({startName, header.mouseIsTouch.value_or(false), 0.0})) {
+            engine.shutdown();
+            return 2;
+        }
+        outcome = runHeadless(engine, plan, player.get(), shoot, recorder.get());
         if (outcome.firstFrameAt) {
             const auto ms =
                 std::chrono::duration<double, std::milli>(*outcome.firstFrameAt - started).count();
@@ -93,11 +133,27 @@ int main(int argc, char** argv) {
             engine.shutdown();
             return 1;
         }
+        if (!startRecording({startName, true, kWindowStepQuantum})) {
+            engine.shutdown();
+            return 2;
+        }
+        window.value()->record(recorder.get());
         outcome = window.value()->run(plan, player.get());
     }
+    if (recorder)
+        if (Status s = recorder->finish(); !s) {
+            engine.log().error("steelshift: ", s.error());
+            if (outcome.exitCode == 0) outcome.exitCode = 1;
+        }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine.log().info("steelshift: ", outcome.summary, " after ", outcome.frames, " frames (",
                       outcome.seconds, " s of the run, ", static_cast<int>(wall * 1000.0), " ms wall)");
     engine.shutdown();
+    // A run whose record is incomplete has not done what it was asked.
+    if (const std::string& lost = engine.trace().writeError(); !lost.empty()) {
+        std::fprintf(stderr, "steelshift: the trace '%s' could not be written: %s\n", options.trace.c_str(),
+                     lost.c_str());
+        return outcome.exitCode != 0 ? outcome.exitCode : 1;
+    }
     return outcome.exitCode;
 }

@@ -6,6 +6,10 @@
 #include <GL/glcorearb.h>
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "app/gl_renderer.hpp"
 #include "platform/core/engine.hpp"
 
@@ -21,9 +25,22 @@ std::array<int, 4> Picture::at(int x, int y) const {
 Status writePng(const Picture& picture, const std::filesystem::path& file) {
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    if (!stbi_write_png(file.string().c_str(), picture.width, picture.height, 4, picture.rgba.data(),
-                        picture.width * 4))
-        return Failure{cat("cannot write '", file.string(), "': check that its folder is writable")};
+    // Encoded in memory and written here, because stbi_write_png does not check its own writes: a full disk
+    // would leave a cut-off picture reported as written.
+    std::string png;
+    const auto append = [](void* into, void* data, int size) {
+        static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 4, picture.rgba.data(),
+                                picture.width * 4))
+        return Failure{cat("cannot encode the picture for '", file.string(), "'")};
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return Failure{cat("cannot write '", file.string(), "': ", std::strerror(errno))};
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    int error = written ? 0 : errno;
+    if (std::fclose(out) != 0 && error == 0) error = errno;
+    if (!written || error != 0)
+        return Failure{cat("cannot write '", file.string(), "': ", std::strerror(error != 0 ? error : EIO))};
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include "app/script_player.hpp"
 
 #include "platform/core/engine.hpp"
+#include "platform/net/net.hpp"
+#include "platform/render/render_world.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace steelshift::app {
@@ -21,7 +23,40 @@ std::optional<Vec2> centreOf(Engine& engine, const std::string& name) {
     return rect->centre();
 }
 
+// What the trace names as the command's target: the object, key, event or file; the numbers of the others.
+std::string targetOf(const ScriptCommand& c) {
+    switch (c.op) {
+        case ScriptOp::WaitFor:
+            return c.condition.text();
+        case ScriptOp::Wait:
+        case ScriptOp::At:
+        case ScriptOp::Step:
+            return cat(c.seconds);
+        case ScriptOp::Frame:
+        case ScriptOp::Reply:
+        case ScriptOp::PointerDown:
+        case ScriptOp::PointerUp:
+            return cat(c.number);
+        case ScriptOp::TouchDown:
+        case ScriptOp::TouchMove:
+        case ScriptOp::TouchUp:
+        case ScriptOp::TouchCancel:
+            return cat(c.number, " ", c.vector.x, " ", c.vector.y);
+        case ScriptOp::Click:
+        case ScriptOp::Pointer:
+        case ScriptOp::Screen:
+            return cat(c.vector.x, " ", c.vector.y);
+        default:
+            return c.key != Key::None ? std::string(keyName(c.key)) : c.name;
+    }
+}
+
 }  // namespace
+
+void setScreenSize(Engine& engine, Vec2 pixels) {
+    if (Ui* ui = engine.findService<Ui>()) ui->setScreenSize(pixels.x, pixels.y);
+    if (RenderWorld* world = engine.findService<RenderWorld>()) world->setScreenSize(pixels);
+}
 
 std::string_view opName(ScriptOp op) {
     switch (op) {
@@ -57,6 +92,30 @@ std::string_view opName(ScriptOp op) {
             return "screenshot";
         case ScriptOp::Quit:
             return "quit";
+        case ScriptOp::Frame:
+            return "frame";
+        case ScriptOp::Step:
+            return "step";
+        case ScriptOp::TouchDown:
+            return "touch down";
+        case ScriptOp::TouchMove:
+            return "touch move";
+        case ScriptOp::TouchUp:
+            return "touch up";
+        case ScriptOp::TouchCancel:
+            return "touch cancel";
+        case ScriptOp::Click:
+            return "click";
+        case ScriptOp::Pointer:
+            return "pointer";
+        case ScriptOp::PointerDown:
+            return "pointer down";
+        case ScriptOp::PointerUp:
+            return "pointer up";
+        case ScriptOp::Screen:
+            return "window";
+        case ScriptOp::Reply:
+            return "reply";
     }
     return "?";
 }
@@ -68,13 +127,8 @@ void ScriptPlayer::beforeFrame(Engine& engine, double clock) {
             begun_ = true;
             started_ = clock;
             Trace& trace = engine.trace();
-            if (trace.enabled()) {
-                const std::string target = c.op == ScriptOp::WaitFor ? c.condition.text()
-                                           : c.op == ScriptOp::Wait || c.op == ScriptOp::At ? cat(c.seconds)
-                                           : c.key != Key::None ? std::string(keyName(c.key))
-                                                                : c.name;
-                trace.emit("script", {{"line", c.line}, {"op", opName(c.op)}, {"target", target}});
-            }
+            if (trace.enabled())
+                trace.emit("script", {{"line", c.line}, {"op", opName(c.op)}, {"target", targetOf(c)}});
         }
         if (!step(engine, c, clock)) return;
         advance();
@@ -205,6 +259,53 @@ bool ScriptPlayer::step(Engine& engine, const ScriptCommand& c, double clock) {
         case ScriptOp::Quit:
             quit_ = true;
             return false;
+        case ScriptOp::Frame:
+            // Done once the frames before N have run: what follows is latched by frame N.
+            return engine.time().frame() + 1 >= c.number;
+        case ScriptOp::Step:
+            step_ = c.seconds;
+            return true;
+        case ScriptOp::TouchDown:
+            input.beginTouch(static_cast<int>(c.number), Vec2(c.vector));
+            return true;
+        case ScriptOp::TouchMove:
+            input.moveTouch(static_cast<int>(c.number), Vec2(c.vector));
+            return true;
+        case ScriptOp::TouchUp:
+            input.moveTouch(static_cast<int>(c.number), Vec2(c.vector));
+            input.endTouch(static_cast<int>(c.number));
+            return true;
+        case ScriptOp::TouchCancel:
+            input.moveTouch(static_cast<int>(c.number), Vec2(c.vector));
+            input.cancelTouch(static_cast<int>(c.number));
+            return true;
+        case ScriptOp::Click:
+            if (phase_ == 0) {
+                input.beginTouch(kFinger, Vec2(c.vector));
+                phase_ = 1;
+                return false;
+            }
+            if (phase_ == 1) {
+                input.endTouch(kFinger);
+                phase_ = 2;
+                return false;
+            }
+            return true;
+        case ScriptOp::Pointer:
+            input.movePointer(Vec2(c.vector));
+            return true;
+        case ScriptOp::PointerDown:
+            input.pressPointer(static_cast<int>(c.number));
+            return true;
+        case ScriptOp::PointerUp:
+            input.releasePointer(static_cast<int>(c.number));
+            return true;
+        case ScriptOp::Screen:
+            setScreenSize(engine, Vec2(c.vector));
+            return true;
+        case ScriptOp::Reply:
+            if (Net* net = engine.findService<Net>()) net->letReply(static_cast<std::uint64_t>(c.number));
+            return true;
     }
     return true;
 }

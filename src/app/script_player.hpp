@@ -29,6 +29,11 @@ public:
     const std::string& error() const { return error_; }
     /// True once the script's `quit` was reached.
     bool quitRequested() const { return quit_; }
+    /// The length of the next frame as the script's last `step` gave it (a recording's frame times), or
+    /// nullopt for the driver's own (60 per second headless, the real time in a window).
+    std::optional<double> frameStep() const { return step_; }
+    /// Seconds of the run's clock the whole script takes at least (see plannedLength).
+    double plannedLength() const { return app::plannedLength(script_); }
     /// Pictures the script asked for since the last call, oldest first (take them before the frame runs).
     std::vector<std::string> takeScreenshots() { return std::exchange(screenshots_, {}); }
 
@@ -50,7 +55,11 @@ private:
     std::string error_;
     std::vector<std::string> screenshots_;
     const FrameRecord* last_ = nullptr;  // the frame just run
+    std::optional<double> step_;
 };
+
+/// Lays the game's canvases and cameras out for a screen of `pixels` (what a window's size gives them).
+void setScreenSize(Engine& engine, Vec2 pixels);
 
 /// The name of a script command as the trace writes it ("tap", "wait-for" ...).
 std::string_view opName(ScriptOp op);

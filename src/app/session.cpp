@@ -1,8 +1,14 @@
 #include "app/session.hpp"
 
+#include <algorithm>
 #include <charconv>
 
+#include "app/key_map.hpp"
+#include "app/script_player.hpp"
+#include "platform/net/net.hpp"
 #include "platform/services/services.hpp"
+#include "platform/store/progress_store.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace steelshift::app {
 
@@ -34,6 +40,31 @@ Result<int> startScene(const std::string& scene, const std::vector<SceneEntry>& 
     return Failure{cat("scene '", scene, "' is not in the build list; known: ", join(names, ", "))};
 }
 
+Options withRunHeader(Options options, const RunHeader& header) {
+    if (options.scene.empty()) options.scene = header.scene;
+    if (options.platform.empty()) options.platform = header.platform;
+    if (header.offline.value_or(false)) options.offline = true;
+    std::vector<std::string> sets;
+    auto set = [&](const std::string& key, const std::string& value) {
+        sets.push_back("--set");
+        sets.push_back(cat(key, "=", value));
+    };
+    if (header.window) {
+        set("window.width", cat(header.window->first));
+        set("window.height", cat(header.window->second));
+    }
+    for (const auto& [key, value] : header.settings) set(key, value);
+    options.args.insert(options.args.begin(), sets.begin(), sets.end());
+    return options;
+}
+
+void applyRunHeader(Engine& engine, const RunHeader& header) {
+    if (header.repliesHeld)
+        if (Net* net = engine.findService<Net>()) net->holdReplies(true);
+    if (!header.mouseIsTouch) return;
+    if (Ui* ui = engine.findService<Ui>()) ui->setPointerMirrorsTouch(*header.mouseIsTouch);
+}
+
 Status checkScenes(const Options& options, const Script* script, const std::vector<SceneEntry>& scenes) {
     std::vector<std::string> errors;
     auto check = [&](const Condition& c, const std::string& where) {
@@ -44,8 +75,38 @@ Status checkScenes(const Options& options, const Script* script, const std::vect
     if (options.until) check(*options.until, "--until");
     if (script)
         for (const ScriptCommand& c : script->commands)
-            if (c.op == ScriptOp::WaitFor) check(c.condition, cat(options.script, " line ", c.line));
+            if (c.op == ScriptOp::WaitFor) check(c.condition, cat(options.script, ":", c.line));
     if (!errors.empty()) return Failure{join(errors, "\n")};
+    return {};
+}
+
+ScriptCheck sceneCheck(const std::vector<SceneEntry>& scenes) {
+    auto known = [&scenes](const std::string& scene) -> std::string {
+        auto index = startScene(scene, scenes);
+        return index ? std::string() : index.error();
+    };
+    return {[known](const ScriptCommand& c) -> std::string {
+                if (c.op != ScriptOp::WaitFor || c.condition.kind != Condition::Kind::Scene) return {};
+                return known(c.condition.value);
+            },
+            known};
+}
+
+Status refuseStoreFile(const std::filesystem::path& file, std::string_view what,
+                       const std::filesystem::path& dataFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    const fs::path store = fs::weakly_canonical(fs::absolute(dataFolder, ec), ec) / ProgressStore::kFileName;
+    for (std::string_view suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path companion = store;
+        companion += suffix;
+        std::error_code differ;
+        // equivalent() also sees through hard links; a file that does not exist yet compares by name.
+        if (target == companion || fs::equivalent(target, companion, differ))
+            return Failure{cat(what, " ", file.string(), ": that is the progress store '", companion.string(),
+                               "'; writing there would wipe the saved progress. Pick another file.")};
+    }
     return {};
 }
 
@@ -59,13 +120,19 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
     bootstrap.applyArguments(options.args);
     const auto assets = Paths::defaultAssetFolder(bootstrap, exe);
     std::vector<std::string> settingsErrors;
+    // The built-in file says which keys exist; what comes after it is checked against that and the rules.
+    config.settings.setRules(knownSettings(), false);
     config.settings.loadFile(assets / "settings.ini", &settingsErrors);
+    config.settings.setRules(knownSettings(), true);
     const auto playerSettings = Paths::defaultDataFolder() / "settings.ini";
     if (options.dataDir.empty() && std::filesystem::exists(playerSettings))
         config.settings.loadFile(playerSettings, &settingsErrors);
-    if (!options.settingsFile.empty() && !config.settings.loadFile(options.settingsFile, &settingsErrors))
-        return Failure{
-            cat("cannot read --settings ", options.settingsFile, ": ", join(settingsErrors, "; "))};
+    if (!options.settingsFile.empty()) {
+        std::vector<std::string> fileErrors;
+        if (!config.settings.loadFile(options.settingsFile, &fileErrors))
+            return Failure{cat("--settings: ", join(fileErrors, "; "))};
+        settingsErrors.insert(settingsErrors.end(), fileErrors.begin(), fileErrors.end());
+    }
     config.settings.applyArguments(options.args, &settingsErrors);
     if (options.offline) config.settings.set("net.offline", "true");
     if (!options.platform.empty()) config.settings.set("game.platform", options.platform);
@@ -80,11 +147,22 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
     auto engine = std::make_unique<Engine>(std::move(config));
     engine->log().setConsoleLevel(consoleLevel(engine->settings().getString("log.console", "info")));
     for (const auto& e : settingsErrors) engine->log().warning("settings: ", e);
+    for (const auto& [file, what] :
+         {std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"},
+          std::pair{&options.record, "--record"}})
+        if (!file->empty())
+            if (Status s = refuseStoreFile(*file, what, engine->paths().data); !s) return Failure{s.error()};
     if (!options.trace.empty()) {
         std::string error;
         if (!engine->trace().open(options.trace, &error)) return Failure{cat("--trace: ", error)};
     }
     installPlatformServices(*engine);
+    // Keys hold the virtual buttons the player's key map says, headless as in the window, so a recorded key
+    // presses in a replay what it pressed when it was played (the window reports the map's bad entries).
+    KeyMap::fromSettings(engine->settings()).install(engine->input());
+    // The first frame lays out for the run's screen, as every later one does (a window sets its own).
+    setScreenSize(*engine, Vec2(std::max(1, engine->settings().getInt("window.width", 1280)),
+                                std::max(1, engine->settings().getInt("window.height", 720))));
     engine->scenes().load(start.value());
     return engine;
 }

@@ -110,6 +110,8 @@ Result<std::unique_ptr<Window>> Window::open(Engine& engine, const std::filesyst
     for (const auto& e : keyErrors) engine.log().warning("settings: ", e);
     w->keys_.install(engine.input());
     if (Ui* ui = engine.findService<Ui>()) ui->setPointerMirrorsTouch(true);
+    // The first frame already lays out for the window, not only those after the first picture.
+    setScreenSize(engine, w->drawableSize());
 
     if (Audio* audio = engine.findService<Audio>(); audio && settings.getBool("audio.enabled", true)) {
         std::string why;
@@ -347,6 +349,7 @@ bool Window::step(double realSeconds) {
         clampNext_ = false;
     }
     keys_.feed(engine_.input(), [&](Key k) { return engine_.input().key(k); });
+    if (recorder_) realSeconds = recorder_->beforeFrame(realSeconds);
     engine_.tick(realSeconds);
     // A script's F1 reaches the game's input, not SDL; it opens the inspector all the same.
     if (engine_.input().keyDown(keys_.inspector)) inspector_->toggle();
@@ -396,6 +399,8 @@ RunOutcome Window::run(const RunPlan& plan, ScriptPlayer* script) {
                 finish(0, "the script quit");
                 break;
             }
+            // A recording replayed in the window steps the frames it was recorded with.
+            if (script->frameStep()) dt = *script->frameStep();
         }
         if (engine_.quitRequested()) {
             finish(0, "the game quit");

@@ -27,6 +27,9 @@ class GlRenderer;
 class Inspector;
 class SdlAudioBackend;
 
+/// A window's frame times go into a recording rounded to a tenth of a millisecond (the rest carried on).
+inline constexpr double kWindowStepQuantum = 1e-4;
+
 /// The game's window. One per process; main thread only.
 class Window {
 public:
@@ -54,6 +57,9 @@ public:
     void pushMouseButton(Vec2 point, bool down);
     /// Queues the window gaining or losing the keyboard focus, as the OS would.
     void pushFocus(bool focused);
+    /// Records the input of every frame from now on into `recorder` (null stops), and ticks with the frame
+    /// times it gives back, so the file holds the very steps the game took.
+    void record(ScriptRecorder* recorder) { recorder_ = recorder; }
     /// Switches between windowed and desktop fullscreen.
     void toggleFullscreen();
     /// The builder (to set the ad source).
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<Inspector> inspector_;
     SdlAudioBackend* audio_ = nullptr;  // owned by the Audio service
+    ScriptRecorder* recorder_ = nullptr;
     KeyMap keys_;
     DrawList list_;
     FrameRecord frame_;

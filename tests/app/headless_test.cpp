@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/headless.hpp"
 #include "app/session.hpp"
+#include "local_server.hpp"
+#include "platform/net/net.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/temp_dir.hpp"
 
@@ -33,6 +37,7 @@ struct Seen {
     float lastTiltX = 0.0f;
     float dragX = 0.0f;
     int drags = 0;
+    int steerFrames = 0;
 };
 
 class Probe : public Behaviour {
@@ -42,6 +47,7 @@ public:
         seen->boostFrames += input().button("Boost");
         seen->spaceFrames += input().key(Key::Space);
         seen->lastTiltX = input().acceleration().x;
+        seen->steerFrames += input().axis("Steer") == 0.25f;
     }
     void OnDrag(const PointerEventData& e) {
         seen->dragX += e.delta.x;
@@ -169,6 +175,168 @@ TEST_F(HeadlessRun, InputCommandsReachTheGameForExactlyTheirFrames) {
     EXPECT_FLOAT_EQ(seen.lastTiltX, 0.5f);
     EXPECT_NEAR(seen.dragX, 60.0f, 0.01f);
     EXPECT_GE(seen.drags, 5);
+}
+
+TEST_F(HeadlessRun, RawInputEntersAtItsFrameAndStepsSetTheFramesLength) {
+    auto engine = start(titleAndArena());
+    const RunOutcome out = play(*engine,
+                                "frame 10\n"
+                                "touch down 0 640 360\n"
+                                "frame 11\n"
+                                "touch up 0 640 360\n"
+                                "step 0.05\n"
+                                "frame 20\n");
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    std::vector<std::string> clicks;
+    for (const std::string& line : story())
+        if (line.find(" script ") == std::string::npos) clicks.push_back(line);
+    const std::vector<std::string> expected = {"1 scene Title", "11 ui click Go", "12 scene Arena"};
+    EXPECT_EQ(clicks, expected);
+    // Ten frames of a 60th, then nine of 50 ms: the game's clock and the run's agree.
+    EXPECT_EQ(out.frames, 19);
+    EXPECT_NEAR(out.seconds, 10.0 / 60.0 + 9 * 0.05, 1e-9);
+    EXPECT_NEAR(engine->time().now(), out.seconds, 1e-9);
+}
+
+TEST_F(HeadlessRun, ARecordedRunReplaysTheSameInputToTheGame) {
+    const auto recording = dir / "recording.txt";
+    Seen recorded;
+    {
+        auto engine = start(titleAndArena(&recorded));
+        auto recorder = ScriptRecorder::open(recording.string(), *engine, {"Title", false, 0.0});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        auto script = parseScript(
+            "hold Boost 0.1\ntilt 0.5 0 -0.87\nkey down Space\nwait 0.05\nkey up Space\naxis Steer 0.25\n"
+            "drag Wheel 60 0 0.1\nwait 0.2\naxis Steer off\ntap Go\nwait-for scene=Arena 1\n");
+        ASSERT_TRUE(script.ok()) << script.error();
+        ScriptPlayer player(script.value());
+        const RunOutcome out = runHeadless(*engine, {}, &player, {}, recorder.value().get());
+        ASSERT_EQ(out.exitCode, 0) << out.summary;
+        ASSERT_TRUE(recorder.value()->finish().ok());
+        engine->shutdown();
+    }
+    const auto game = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : story())
+            if (line.find(" script ") == std::string::npos) out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> recordedStory = game();
+
+    auto replay = loadScript(recording.string());
+    ASSERT_TRUE(replay.ok()) << replay.error();
+    EXPECT_EQ(replay.value().header.scene, "Title");
+    EXPECT_EQ(replay.value().header.offline, true);
+    Seen replayed;
+    auto engine = start(titleAndArena(&replayed));
+    ScriptPlayer player(replay.value());
+    const RunOutcome out = runHeadless(*engine, {}, &player, {});
+    engine->shutdown();
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    EXPECT_EQ(game(), recordedStory);
+    EXPECT_EQ(replayed.boostFrames, recorded.boostFrames);
+    EXPECT_EQ(replayed.spaceFrames, recorded.spaceFrames);
+    EXPECT_EQ(replayed.lastTiltX, recorded.lastTiltX);
+    EXPECT_EQ(replayed.dragX, recorded.dragX);
+    EXPECT_EQ(replayed.drags, recorded.drags);
+    EXPECT_EQ(replayed.steerFrames, recorded.steerFrames);
+    EXPECT_GT(recorded.steerFrames, 0);
+    EXPECT_GT(recorded.drags, 0);
+}
+
+TEST_F(HeadlessRun, ARecordingsHeaderKeepsTheRunsSettingsButNoSecretAndNoFolder) {
+    const auto recording = dir / "recording.txt";
+    auto engine =
+        start(titleAndArena(), {"--set", "ads.cipher_pass_phrase=AAAABBBBCCCCDDDD", "--set",
+                                "audio.volume=0.5", "--set", "keys.button.Jump=W", "--platform", "desktop"});
+    auto recorder = ScriptRecorder::open(recording.string(), *engine, {"Title", false, 0.0});
+    ASSERT_TRUE(recorder.ok()) << recorder.error();
+    ASSERT_TRUE(recorder.value()->finish().ok());
+    engine->shutdown();
+    std::ifstream in(recording);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("AAAABBBBCCCCDDDD"), std::string::npos) << text;
+    EXPECT_NE(text.find("# ads.cipher_pass_phrase differs from the build's; a secret, so not recorded"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("paths."), std::string::npos) << text;
+    for (const char* line :
+         {"run scene Title\n", "run platform desktop\n", "run offline yes\n", "run window 1280 720\n",
+          "run set audio.volume=0.5\n", "run set keys.button.Jump=W\n", "\nframe 1\nquit\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    auto parsed = loadScript(recording.string());
+    EXPECT_TRUE(parsed.ok()) << parsed.error();
+}
+
+// Asks the test's server for a page when it starts and logs when the answer came.
+class Fetcher : public Behaviour {
+public:
+    std::string url;
+    void start() override { startSequence("Fetch", Fetch()); }
+    Sequence Fetch() {
+        auto request = net(*this).get(url);
+        co_await done(request);
+        log().info("reply came: ", request->text());
+    }
+};
+
+TEST_F(HeadlessRun, AReplayHandsEachWebReplyToTheGameInTheFrameTheRecordingHadIt) {
+    steelshift::testing::LocalServer server;
+    const std::string url = server.url("/stall");
+    auto scenes = [&] {
+        return std::vector<SceneEntry>{
+            {"Web", [url](World& w) { w.create("Fetcher").addComponent<Fetcher>().url = url; }}};
+    };
+    auto webStory = [&] {
+        std::vector<std::string> out;
+        std::ifstream in(dir / "trace.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"event\":\"web\"") != std::string::npos ||
+                line.find("\"reply came") != std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+    const auto recording = dir / "recording.txt";
+    {
+        // The server answers once the wall clock says so: somewhere in a few hundred frames.
+        auto engine = start(scenes());
+        engine->settings().set("net.offline", "false");
+        engine->service<Net>().setReachable(true);
+        auto recorder = ScriptRecorder::open(recording.string(), *engine, {"Web", false, 0.0});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        std::thread answer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            server.releaseStalled();
+        });
+        // The run's clock runs far ahead of the wall's: up to the run's limit for the server's answer.
+        auto script = parseScript("wait-for \"log=reply came\" 600\nwait 0.1\n");
+        ScriptPlayer player(script.value());
+        const RunOutcome out = runHeadless(*engine, {}, &player, {}, recorder.value().get());
+        answer.join();
+        ASSERT_EQ(out.exitCode, 0) << out.summary;
+        ASSERT_TRUE(recorder.value()->finish().ok());
+        engine->shutdown();
+    }
+    const std::vector<std::string> recorded = webStory();
+    ASSERT_EQ(recorded.size(), 2u);
+    const std::string text = [&] {
+        std::ifstream in(recording);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    EXPECT_NE(text.find("run replies held\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nreply 1\n"), std::string::npos) << text;
+
+    // Now the server answers at once; held, the reply still comes in the recorded frame.
+    auto replay = loadScript(recording.string());
+    ASSERT_TRUE(replay.ok()) << replay.error();
+    auto engine = start(scenes());
+    engine->service<Net>().setReachable(true);
+    applyRunHeader(*engine, replay.value().header);
+    ScriptPlayer player(replay.value());
+    const RunOutcome out = runHeadless(*engine, {}, &player, {});
+    engine->shutdown();
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    EXPECT_EQ(webStory(), recorded);
 }
 
 struct Ending {

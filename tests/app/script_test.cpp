@@ -58,6 +58,84 @@ TEST(ScriptParser, EveryCommandParsesIntoItsOperation) {
     }
 }
 
+struct RawLine {
+    const char* line;
+    ScriptOp op;
+    long number;
+    Vec3 vector;
+    double seconds;
+};
+
+TEST(ScriptParser, RawInputByPositionAndFrameParses) {
+    const RawLine cases[] = {
+        {"frame 42", ScriptOp::Frame, 42, Vec3(0.0f), 0.0},
+        {"step 0.0167", ScriptOp::Step, 0, Vec3(0.0f), 0.0167},
+        {"step 1e-04", ScriptOp::Step, 0, Vec3(0.0f), 1e-4},
+        {"touch down 0 640 360", ScriptOp::TouchDown, 0, Vec3(640.0f, 360.0f, 0.0f), 0.0},
+        {"touch move 2 12.5 -3", ScriptOp::TouchMove, 2, Vec3(12.5f, -3.0f, 0.0f), 0.0},
+        {"touch up 1 0 0", ScriptOp::TouchUp, 1, Vec3(0.0f), 0.0},
+        {"touch cancel 3 1 2", ScriptOp::TouchCancel, 3, Vec3(1.0f, 2.0f, 0.0f), 0.0},
+        {"click 100 200", ScriptOp::Click, 0, Vec3(100.0f, 200.0f, 0.0f), 0.0},
+        {"pointer 320.25 180", ScriptOp::Pointer, 0, Vec3(320.25f, 180.0f, 0.0f), 0.0},
+        {"pointer down 0", ScriptOp::PointerDown, 0, Vec3(0.0f), 0.0},
+        {"pointer up 2", ScriptOp::PointerUp, 2, Vec3(0.0f), 0.0},
+        {"window 640 360", ScriptOp::Screen, 0, Vec3(640.0f, 360.0f, 0.0f), 0.0},
+    };
+    for (const RawLine& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto script = parseScript(c.line);
+        ASSERT_TRUE(script.ok()) << script.error();
+        const ScriptCommand& cmd = script.value().commands.front();
+        EXPECT_EQ(cmd.op, c.op);
+        EXPECT_EQ(cmd.number, c.number);
+        EXPECT_EQ(cmd.vector, c.vector);
+        EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
+    }
+    // A float written as its shortest text reads back bit for bit.
+    auto exact = parseScript("touch down 0 333.33334 0.1");
+    ASSERT_TRUE(exact.ok());
+    EXPECT_EQ(exact.value().commands.front().vector.x, 333.33334f);
+    EXPECT_EQ(exact.value().commands.front().vector.y, 0.1f);
+}
+
+TEST(ScriptParser, TheRunHeaderSaysHowTheRunWasSetUp) {
+    auto script = parseScript(
+        "# a recording\n"
+        "run scene MainMenu\n"
+        "run platform desktop\n"
+        "run offline yes\n"
+        "run window 800 480\n"
+        "run mouse touch\n"
+        "run seed ads.seed 7\n"
+        "run set \"keys.back=Escape Backspace\"\n"
+        "frame 1\n");
+    ASSERT_TRUE(script.ok()) << script.error();
+    const RunHeader& h = script.value().header;
+    EXPECT_EQ(h.scene, "MainMenu");
+    EXPECT_EQ(h.platform, "desktop");
+    EXPECT_EQ(h.offline, true);
+    EXPECT_EQ(h.window, (std::pair<int, int>{800, 480}));
+    EXPECT_EQ(h.mouseIsTouch, true);
+    const std::vector<std::pair<std::string, std::string>> settings = {{"ads.seed", "7"},
+                                                                       {"keys.back", "Escape Backspace"}};
+    EXPECT_EQ(h.settings, settings);
+    EXPECT_EQ(script.value().commands.size(), 1u);
+
+    // Folded into a command line, the header fills what the command line leaves open, and the command line's
+    // own --set still wins.
+    auto options = parseOptions({"--headless", "--platform", "android", "--set", "ads.seed=9"});
+    ASSERT_TRUE(options.ok());
+    const Options o = withRunHeader(options.value(), h);
+    EXPECT_EQ(o.scene, "MainMenu");
+    EXPECT_EQ(o.platform, "android");
+    EXPECT_TRUE(o.offline);
+    Settings applied;
+    applied.applyArguments(o.args);
+    EXPECT_EQ(applied.getInt("ads.seed"), 9);
+    EXPECT_EQ(applied.getInt("window.width"), 800);
+    EXPECT_EQ(applied.getString("keys.back"), "Escape Backspace");
+}
+
 TEST(ScriptParser, WaitForKeepsItsCondition) {
     auto script = parseScript("wait-for scene=LevelSelection\nwait-for scene=3\nwait-for log=ready 1");
     ASSERT_TRUE(script.ok()) << script.error();
@@ -100,6 +178,18 @@ TEST(ScriptParser, BadLinesAreRefusedWithTheirNumberAndWhatIsWrong) {
         {"axis Horizontal 2", "from -1 to 1 or 'off'"},
         {"screenshot", "'screenshot' takes 1 argument"},
         {"quit now", "'quit' takes 0 arguments"},
+        {"frame 0", "frame must be a frame number (1 or more)"},
+        {"frame soon", "frame must be a frame number"},
+        {"step 0", "step must be the seconds of one frame"},
+        {"step -0.1", "step must be the seconds of one frame"},
+        {"touch press 0 1 2", "'touch' takes down, move, up or cancel"},
+        {"touch down 64 1 2", "a finger is a number from 0 to 63"},
+        {"touch down 0 1", "'touch' takes 4 arguments"},
+        {"touch down 0 left 2", "a screen point is two numbers"},
+        {"click 10", "'click' takes 2 arguments"},
+        {"pointer down 3", "a pointer button is 0 (primary), 1 (secondary) or 2 (middle)"},
+        {"pointer x 3", "a screen point is two numbers"},
+        {"window 0 360", "a window size is two whole numbers"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.line);
@@ -117,6 +207,46 @@ TEST(ScriptParser, EveryBadLineIsReportedNotJustTheFirst) {
     EXPECT_NE(script.error().find("s.txt:4: unknown key 'Nope'"), std::string::npos) << script.error();
     EXPECT_EQ(script.error().find("s.txt:1:"), std::string::npos);
     EXPECT_EQ(script.error().find("s.txt:3:"), std::string::npos);
+}
+
+TEST(ScriptParser, BadHeaderLinesAreRefusedWithTheirNumber) {
+    const BadLine cases[] = {
+        {"run offline maybe", "'run offline' takes yes or no"},
+        {"run platform ios", "'run platform' takes android or desktop"},
+        {"run colour red", "unknown 'run' line 'colour'"},
+        {"run set novalue", "'run set' takes KEY=VALUE"},
+        {"run seed ads.seed -1", "a seed is a whole number"},
+        {"run window 640", "'run window' takes 2 arguments"},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto script = parseScript(std::string("run scene 1\n") + c.line + "\nwait 2", "rec.txt");
+        ASSERT_FALSE(script.ok());
+        EXPECT_NE(script.error().find(cat("rec.txt:2: ", c.says)), std::string::npos) << script.error();
+    }
+}
+
+TEST(ScriptParser, FramesThatGoBackAndHeaderLinesAfterTheInputAreRefused) {
+    auto script = parseScript(
+        "run offline yes\nframe 10\ntouch down 0 1 1\nframe 10\nframe 9\nrun offline no\n", "rec.txt");
+    ASSERT_FALSE(script.ok());
+    EXPECT_NE(
+        script.error().find("rec.txt:5: frame 9 comes after frame 10 (line 4): frame numbers never go back"),
+        std::string::npos)
+        << script.error();
+    EXPECT_NE(script.error().find("rec.txt:6: 'run' lines come before the first command (line 2)"),
+              std::string::npos)
+        << script.error();
+    EXPECT_EQ(script.error().find("rec.txt:4:"), std::string::npos) << "a frame may be named twice";
+}
+
+TEST(ScriptParser, TheHeaderEndsAtTheFirstCommandEvenARefusedOne) {
+    auto script = parseScript("run offline yes\ntuch down 0 1 1\nrun offline no\n", "rec.txt");
+    ASSERT_FALSE(script.ok());
+    EXPECT_NE(script.error().find("rec.txt:2: unknown command 'tuch'"), std::string::npos) << script.error();
+    EXPECT_NE(script.error().find("rec.txt:3: 'run' lines come before the first command (line 2)"),
+              std::string::npos)
+        << script.error();
 }
 
 TEST(ScriptParser, AMissingFileSaysSo) {
@@ -137,10 +267,27 @@ TEST(ScriptScenes, ScenesNamedByTheScriptAndUntilMustBeInTheBuildList) {
     EXPECT_NE(s.error().find("--until: scene 'Menu' is not in the build list; known: Startup, MainMenu"),
               std::string::npos)
         << s.error();
-    EXPECT_NE(s.error().find("run.txt line 2: scene 5 is outside the build list"), std::string::npos)
+    EXPECT_NE(s.error().find("run.txt:2: scene 5 is outside the build list"), std::string::npos)
         << s.error();
     EXPECT_EQ(s.error().find("line 3"), std::string::npos);
     EXPECT_EQ(s.error().find("line 4"), std::string::npos);
+}
+
+TEST(ScriptScenes, ARecordingsStartSceneIsCheckedOnItsLineAmongTheOtherMistakes) {
+    const std::vector<SceneEntry> scenes = {{"Startup", [](World&) {}}, {"MainMenu", [](World&) {}}};
+    auto script = parseScript("run scene Menu\nrun offline maybe\nframe 1\nwait-for scene=7\n", "rec.txt",
+                              sceneCheck(scenes));
+    ASSERT_FALSE(script.ok());
+    const std::string& e = script.error();
+    const auto first = e.find("rec.txt:1: scene 'Menu' is not in the build list; known: Startup, MainMenu");
+    const auto second = e.find("rec.txt:2: 'run offline' takes yes or no");
+    const auto fourth = e.find("rec.txt:4: scene 7 is outside the build list");
+    ASSERT_NE(first, std::string::npos) << e;
+    ASSERT_NE(second, std::string::npos) << e;
+    ASSERT_NE(fourth, std::string::npos) << e;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, fourth);
+    EXPECT_TRUE(parseScript("run scene 1\nframe 1\n", "rec.txt", sceneCheck(scenes)).ok());
 }
 
 TEST(CommandLine, FlagsParseAndMistakesAreNamed) {
@@ -166,6 +313,14 @@ TEST(CommandLine, FlagsParseAndMistakesAreNamed) {
          {"--seconds expects a number of seconds", "--platform expects android or desktop",
           "--at needs --screenshot", "--until: unknown event 'when'", "unknown option '--bogus'"})
         EXPECT_NE(bad.error().find(says), std::string::npos) << says << "\n" << bad.error();
+
+    auto recording = parseOptions({"--record", "run.txt", "--quiet"});
+    ASSERT_TRUE(recording.ok()) << recording.error();
+    EXPECT_EQ(recording.value().record, "run.txt");
+    EXPECT_TRUE(recording.value().quiet);
+    auto over = parseOptions({"--script", "run.txt", "--record", "run.txt"});
+    ASSERT_FALSE(over.ok());
+    EXPECT_NE(over.error().find("--record would overwrite the --script it plays"), std::string::npos);
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/window.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui.hpp"
+#include "program_run.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_game.hpp"
 
 namespace steelshift::app {
@@ -171,6 +175,59 @@ TEST_F(WindowFrontEnd, LosingTheFocusPausesTheFramesAndTheFirstFrameBackIsClampe
     EXPECT_FALSE(window->paused());
     EXPECT_EQ(game->time().frame(), frames + 1);
     EXPECT_LE(game->time().realFrameTime(), 1.0f / 60.0f + 1e-6f);
+}
+
+// A player's run in the window (scripted here, so the test knows where it goes), recorded; the recording
+// alone replays it headless to the same trace and the same stored progress, though the window's frames had
+// the lengths the machine gave them.
+TEST(WindowRecording, ReplaysHeadlessToTheSameTraceAndStore) {
+    using namespace steelshift::app::testing;
+    TestDisplay display;
+    if (!display.ready()) GTEST_SKIP() << display.why();
+    steelshift::testing::TempDir dir("steelshift-window-recording");
+    const auto tour = dir / "tour.txt";
+    {
+        std::ofstream out(tour);
+        out << "wait-for scene=MainMenu 10\n"
+               "tap BtnPlay\n"
+               "wait-for scene=MissionSelection 10\n"
+               "wait 0.3\n"
+               "tap BtnCategory1\n"
+               "wait-for scene=LevelSelection 10\n"
+               "wait 0.5\n"
+               "quit\n";
+    }
+    const auto recording = dir / "run.txt";
+    const ProgramRun played =
+        runProgram({"--offline", "--data-dir", (dir / "window").string(), "--script", tour.string(),
+                    "--record", recording.string(), "--trace", (dir / "window.jsonl").string(), "--set",
+                    "audio.enabled=false", "--set", "window.width=640", "--set", "window.height=360", "--set",
+                    "window.vsync=false", "--set", "log.console=error"});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::ifstream in(recording);
+    std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(header.find("run window 640 360"), std::string::npos) << header.substr(0, 400);
+    EXPECT_NE(header.find("run mouse touch"), std::string::npos) << header.substr(0, 400);
+
+    const ProgramRun replayed =
+        runProgram({"--headless", "--data-dir", (dir / "headless").string(), "--script", recording.string(),
+                    "--trace", (dir / "headless.jsonl").string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+
+    const auto window = traceLines(dir / "window.jsonl", dir / "window", TraceView::Game);
+    const auto headless = traceLines(dir / "headless.jsonl", dir / "headless", TraceView::Game);
+    const long at = firstDifference(window, headless);
+    EXPECT_EQ(at, -1) << "first difference at event " << at << ":\n  "
+                      << (at >= 0 && at < static_cast<long>(window.size()) ? window[at] : "(end)") << "\n  "
+                      << (at >= 0 && at < static_cast<long>(headless.size()) ? headless[at] : "(end)");
+    EXPECT_NE(std::find_if(window.begin(), window.end(),
+                           [](const std::string& l) {
+                               return l.find("\"name\":\"LevelSelection\"") != std::string::npos;
+                           }),
+              window.end());
+    const auto store = storeOf(dir / "window");
+    EXPECT_FALSE(store.empty());
+    EXPECT_EQ(store, storeOf(dir / "headless"));
 }
 
 }  // namespace

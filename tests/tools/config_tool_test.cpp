@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -101,8 +103,8 @@ TEST(ConfigTool, RefusesBadCommandLinesAndNeverShowsThePassPhrase) {
          "Base64"},
         {{"decipher", (dir / "missing").string(), out},
          {{kPassPhraseVariable, kPhrase}},
-         kConfigToolFailed,
-         "cannot read"},
+         kConfigToolUsage,
+         "cannot read the input"},
     };
     for (const Case& c : cases) {
         const ToolRun r = run(c.args, c.env);
@@ -111,6 +113,53 @@ TEST(ConfigTool, RefusesBadCommandLinesAndNeverShowsThePassPhrase) {
         EXPECT_EQ(r.err.find(kPhrase), std::string::npos) << "the pass phrase leaked: " << r.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << "a failed run must not leave an output";
     }
+}
+
+TEST(ConfigTool, RefusesInputsItCannotReadAndOutputsItWouldNotReplaceInPlace) {
+    testing::TempDir dir;
+    namespace fs = std::filesystem;
+    writeAll(dir / "plain.xml", kDocument);
+    writeAll(dir / "phrase", kPhrase);
+    fs::create_directories(dir / "folder");
+    // One byte over what the game's XML reader takes: the game could never use it.
+    writeAll(dir / "huge.xml", std::string((std::size_t{1} << 20) + 1, 'x'));
+    writeAll(dir / "target.xml", "the file a link points at");
+    fs::create_symlink(dir / "target.xml", dir / "link.xml");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+
+    const std::string plain = (dir / "plain.xml").string();
+    const std::string out = (dir / "out.xml").string();
+    const std::map<std::string, std::string> env = {{kPassPhraseVariable, kPhrase}};
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"encipher", (dir / "folder").string(), out}, "cannot read the input '" + (dir / "folder").string() +
+                                                           "': it is a folder"},
+        {{"encipher", "/dev/zero", out}, "cannot read the input '/dev/zero': it is not a regular file"},
+        {{"encipher", (dir / "fifo").string(), out}, "it is not a regular file"},
+        {{"encipher", (dir / "huge.xml").string(), out}, "more than the 1 MiB it may have"},
+        {{"encipher", "--pass-phrase-file", (dir / "folder").string(), plain, out},
+         "cannot read the pass phrase file"},
+        {{"encipher", plain, (dir / "link.xml").string()}, "it is a symbolic link"},
+        {{"encipher", plain, (dir / "folder").string()}, "it is not a regular file"},
+        {{"encipher", plain, (dir / "fifo").string()}, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args, env);
+        EXPECT_EQ(r.exit, kConfigToolUsage) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out)) << c.message;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xml"));
+    EXPECT_EQ(readAll(dir / "target.xml"), "the file a link points at");
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+
+    // Exactly at the limit is still read.
+    writeAll(dir / "full.xml", std::string(std::size_t{1} << 20, 'x'));
+    const ToolRun r = run({"encipher", (dir / "full.xml").string(), out}, env);
+    EXPECT_EQ(r.exit, kConfigToolOk) << r.err;
 }
 
 }  // namespace

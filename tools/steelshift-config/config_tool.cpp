@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <openssl/crypto.h>
 
+#include "platform/core/text_file.hpp"
 #include "platform/crypto/config_cipher.hpp"
+#include "platform/files/files.hpp"
+#include "platform/xml/xml_document.hpp"
 
 namespace steelshift {
 
@@ -22,6 +23,9 @@ constexpr const char* kUsage =
     "  decipher   IN is an enciphered file; OUT becomes the readable document\n"
     "The pass phrase is read from FILE (one line) or from the environment variable "
     "STEELSHIFT_CONFIG_PASS_PHRASE.\n";
+
+// A pass phrase is one short line.
+constexpr std::size_t kMaxPassPhraseFileBytes = 4096;
 
 // Keeps a pass phrase and wipes it when it goes.
 class Secret {
@@ -43,36 +47,39 @@ private:
     std::string text_;
 };
 
-bool readFile(const fs::path& path, std::string& text, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << "steelshift-config: cannot read '" << path.string() << "'\n";
+// The game reads at most a document of the XML reader's limit, enciphered as Base64 with room for salt,
+// vector and padding (GameStartScript); a tool input beyond that could never be used.
+constexpr std::size_t kPlainLimit = kMaxXmlBytes;
+constexpr std::size_t kEncipheredLimit = kMaxXmlBytes / 3 * 4 + 1024;
+
+bool readFile(const fs::path& path, std::string_view what, std::size_t limit, std::string& text,
+              std::ostream& err) {
+    auto read = readTextInput(path, what, limit);
+    if (!read) {
+        err << "steelshift-config: " << read.error() << "\n";
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+    text = std::move(read).value();
     return true;
 }
 
-// Writes beside the target first and renames, so OUT is never left half written.
-bool writeFile(const fs::path& path, const std::string& text, std::ostream& err) {
-    const fs::path temp = path.string() + ".partial";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush()) {
-            err << "steelshift-config: cannot write '" << temp.string() << "'\n";
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
+// OUT is replaced by renaming a finished file over it; a link would be replaced by a plain file (and the
+// file it pointed at left as it was), a device or folder cannot be replaced at all.
+bool checkOutput(const fs::path& path, std::ostream& err) {
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        err << "steelshift-config: cannot replace '" << path.string() << "': " << ec.message() << "\n";
-        fs::remove(temp, ec);
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) return true;
+    err << "steelshift-config: will not write '" << path.string() << "': "
+        << (status.type() == fs::file_type::symlink ? "it is a symbolic link; give the file it points at"
+                                                    : "it is not a regular file")
+        << "\n";
+    return false;
+}
+
+// Written beside the target first and renamed, so OUT is never left half written.
+bool writeFile(const fs::path& path, const std::string& text, std::ostream& err) {
+    if (Status s = writeFileAtomically(path, text); !s) {
+        err << "steelshift-config: " << s.error() << "\n";
         return false;
     }
     return true;
@@ -124,7 +131,8 @@ int runConfigTool(const std::vector<std::string>& args, std::ostream& out, std::
     Secret passPhrase;
     if (passPhraseFile) {
         std::string text;
-        if (!readFile(*passPhraseFile, text, err)) return kConfigToolFailed;
+        if (!readFile(*passPhraseFile, "pass phrase file", kMaxPassPhraseFileBytes, text, err))
+            return kConfigToolUsage;
         passPhrase = Secret(stripLineEnd(std::move(text)));
         OPENSSL_cleanse(text.data(), text.size());
     } else if (auto fromEnv = environment(kPassPhraseVariable)) {
@@ -139,8 +147,10 @@ int runConfigTool(const std::vector<std::string>& args, std::ostream& out, std::
         return kConfigToolUsage;
     }
 
+    if (!checkOutput(positional[2], err)) return kConfigToolUsage;
     std::string input;
-    if (!readFile(positional[1], input, err)) return kConfigToolFailed;
+    if (!readFile(positional[1], "input", encipher ? kPlainLimit : kEncipheredLimit, input, err))
+        return kConfigToolUsage;
     auto result = encipher ? crypto::encipherText(input, passPhrase.text())
                            : crypto::decipherText(input, passPhrase.text());
     if (!result) {

@@ -15,8 +15,10 @@ namespace steelshift {
 /// Exit codes of the tool.
 enum ConfigToolExit : int {
     kConfigToolOk = 0,
-    kConfigToolFailed = 1,  // the input could not be read, enciphered, deciphered or written
-    kConfigToolUsage = 2,   // the command line is wrong; the usage is printed
+    kConfigToolFailed = 1,  // the input could not be enciphered or deciphered, or OUT could not be written
+    kConfigToolUsage = 2,   // the command line is wrong: bad options (the usage is printed), an IN or pass
+                            // phrase file that cannot be read (missing, a folder, too large), an OUT that is
+                            // a symbolic link or not a regular file
 };
 
 /// Reads an environment variable; nullopt when it is not set.

@@ -61,68 +61,104 @@ void Input::latch(Edge& e) {
 
 void Input::pressKey(Key k) {
     Edge& e = keys_[index(k)];
-    if (!e.target) e.pendingDown = true;
+    if (!e.target) {
+        e.pendingDown = true;
+        notify(InputFeed::Kind::KeyDown, k);
+    }
     e.target = true;
 }
 
 void Input::releaseKey(Key k) {
     Edge& e = keys_[index(k)];
-    if (e.target) e.pendingUp = true;
+    if (e.target) {
+        e.pendingUp = true;
+        notify(InputFeed::Kind::KeyUp, k);
+    }
     e.target = false;
 }
 
 void Input::pressPointer(int b) {
     if (b < 0 || b >= 3) return;
-    if (!pointer_[b].target) pointer_[b].pendingDown = true;
+    if (!pointer_[b].target) {
+        pointer_[b].pendingDown = true;
+        notify(InputFeed::Kind::PointerDown, Key::None, b);
+    }
     pointer_[b].target = true;
 }
 
 void Input::releasePointer(int b) {
     if (b < 0 || b >= 3) return;
-    if (pointer_[b].target) pointer_[b].pendingUp = true;
+    if (pointer_[b].target) {
+        pointer_[b].pendingUp = true;
+        notify(InputFeed::Kind::PointerUp, Key::None, b);
+    }
     pointer_[b].target = false;
 }
 
 void Input::movePointer(const Vec2& position) {
+    if (position == pointerFed_) return;
     pointerFed_ = position;
+    notify(InputFeed::Kind::PointerMove, Key::None, 0, Vec3(position, 0.0f));
 }
 
 void Input::beginTouch(int fingerId, const Vec2& position) {
     for (Finger& f : fingers_) {
         if (f.id == fingerId && !f.ended && !f.cancelled) {
-            f.position = position;  // already down: treat as a move
+            moveTouch(fingerId, position);  // already down: treat as a move
             return;
         }
     }
     fingers_.push_back({fingerId, position, position});
+    notify(InputFeed::Kind::TouchDown, Key::None, fingerId, Vec3(position, 0.0f));
 }
 
 void Input::moveTouch(int fingerId, const Vec2& position) {
-    for (Finger& f : fingers_)
-        if (f.id == fingerId && !f.ended && !f.cancelled) f.position = position;
+    for (Finger& f : fingers_) {
+        if (f.id != fingerId || f.ended || f.cancelled || f.position == position) continue;
+        f.position = position;
+        notify(InputFeed::Kind::TouchMove, Key::None, fingerId, Vec3(position, 0.0f));
+    }
 }
 
 void Input::endTouch(int fingerId) {
-    for (Finger& f : fingers_)
-        if (f.id == fingerId && !f.cancelled) f.ended = true;
+    for (Finger& f : fingers_) {
+        if (f.id != fingerId || f.cancelled || f.ended) continue;
+        f.ended = true;
+        notify(InputFeed::Kind::TouchUp, Key::None, fingerId, Vec3(f.position, 0.0f));
+    }
 }
 
 void Input::cancelTouch(int fingerId) {
-    for (Finger& f : fingers_)
-        if (f.id == fingerId && !f.ended) f.cancelled = true;
+    for (Finger& f : fingers_) {
+        if (f.id != fingerId || f.ended || f.cancelled) continue;
+        f.cancelled = true;
+        notify(InputFeed::Kind::TouchCancel, Key::None, fingerId, Vec3(f.position, 0.0f));
+    }
+}
+
+void Input::setAcceleration(const Vec3& g) {
+    if (g == acceleration_) return;
+    acceleration_ = g;
+    notify(InputFeed::Kind::Tilt, Key::None, 0, g);
 }
 
 void Input::setAxis(std::string_view name, float value) {
     auto it = fedAxes_.find(name);
-    if (it == fedAxes_.end())
+    if (it == fedAxes_.end()) {
         fedAxes_.emplace(std::string(name), value);
-    else
+    } else if (it->second == value) {
+        return;
+    } else {
         it->second = value;
+    }
+    notify(InputFeed::Kind::Axis, Key::None, 0, Vec3(value, 0.0f, 0.0f), name);
 }
 
 void Input::clearAxis(std::string_view name) {
     auto it = fedAxes_.find(name);
-    if (it != fedAxes_.end()) fedAxes_.erase(it);
+    if (it == fedAxes_.end()) return;
+    fedAxes_.erase(it);
+    notify(InputFeed::Kind::AxisOff, Key::None, 0, Vec3(0.0f), name);
 }
 
 Input::Edge& Input::buttonEdge(std::string_view name) {
@@ -138,13 +174,19 @@ const Input::Edge* Input::findButton(std::string_view name) const {
 
 void Input::pressButton(std::string_view name) {
     Edge& e = buttonEdge(name);
-    if (!e.target) e.pendingDown = true;
+    if (!e.target) {
+        e.pendingDown = true;
+        notify(InputFeed::Kind::ButtonDown, Key::None, 0, Vec3(0.0f), name);
+    }
     e.target = true;
 }
 
 void Input::releaseButton(std::string_view name) {
     Edge& e = buttonEdge(name);
-    if (e.target) e.pendingUp = true;
+    if (e.target) {
+        e.pendingUp = true;
+        notify(InputFeed::Kind::ButtonUp, Key::None, 0, Vec3(0.0f), name);
+    }
     e.target = false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,31 @@ struct Touch {
     Vec2 position{0.0f};
     Vec2 deltaPosition{0.0f};  ///< movement since the last frame, in pixels
     TouchPhase phase = TouchPhase::Began;
+};
+
+/// One change fed to the input between frames, as a recorder of a play-through sees it.
+struct InputFeed {
+    enum class Kind : std::uint8_t {
+        KeyDown,
+        KeyUp,
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Tilt,
+        Axis,
+        AxisOff,
+        ButtonDown,
+        ButtonUp,
+    };
+    Kind kind = Kind::KeyDown;
+    Key key = Key::None;    ///< key kinds
+    int index = 0;          ///< pointer button or finger id
+    Vec3 value{0.0f};       ///< position (x, y), acceleration, axis value in x
+    std::string_view name;  ///< axis or button; valid during the call only
 };
 
 /// Input state for the current frame, and the feed that fills the next one. Main thread only.
@@ -99,7 +125,7 @@ public:
     void moveTouch(int fingerId, const Vec2& position);
     void endTouch(int fingerId);
     void cancelTouch(int fingerId);
-    void setAcceleration(const Vec3& g) { acceleration_ = g; }
+    void setAcceleration(const Vec3& g);
     /// Holds a named axis at a value until cleared (a scripted tilt, a joystick); overrides the keys.
     void setAxis(std::string_view name, float value);
     void clearAxis(std::string_view name);
@@ -112,6 +138,10 @@ public:
     void clearButtonMap();
     /// Pointer-delta multiplier of "Mouse X" and "Mouse Y" (default 0.1).
     void setPointerSensitivity(float s) { pointerSensitivity_ = s; }
+
+    /// Sees every feed call that changes what the next frame latches (a repeated press, a move to where the
+    /// finger already is, are not shown), in the order they come; empty to stop.
+    void setFeedListener(std::function<void(const InputFeed&)> listener) { listener_ = std::move(listener); }
 
     /// Latches what was fed since the last frame (the engine calls it first in every frame).
     void beginFrame(float frameTime);
@@ -139,6 +169,10 @@ private:
     Edge& buttonEdge(std::string_view name);
     const Edge* findButton(std::string_view name) const;
     float keyAxis(Key negA, Key negB, Key posA, Key posB) const;
+    void notify(InputFeed::Kind kind, Key key = Key::None, int index = 0, Vec3 value = Vec3(0.0f),
+                std::string_view name = {}) const {
+        if (listener_) listener_(InputFeed{kind, key, index, value, name});
+    }
 
     std::array<Edge, static_cast<std::size_t>(Key::Count)> keys_{};
     std::array<Edge, 3> pointer_{};
@@ -155,6 +189,7 @@ private:
     float horizontal_ = 0.0f;  // smoothed key axes
     float vertical_ = 0.0f;
     bool anyDown_ = false;
+    std::function<void(const InputFeed&)> listener_;
 };
 
 }  // namespace steelshift

@@ -3,6 +3,7 @@
 // through time(). While a fixed step runs, frameTime() is the step length,
 // so code written for either phase reads the time it should.
 
+#include <cmath>
 #include <cstdint>
 
 namespace steelshift {
@@ -16,8 +17,11 @@ public:
     float realFrameTime() const { return realFrameTime_; }
     /// Length of one physics step in game seconds (default 0.02).
     float fixedStep() const { return fixedStep_; }
-    /// Sets the physics step length; values below 0.0001 s are raised to it.
-    void setFixedStep(float seconds) { fixedStep_ = seconds < 0.0001f ? 0.0001f : seconds; }
+    /// Sets the physics step length; values below 0.0001 s are raised to it, NaN and infinity are ignored
+    /// (a NaN step is never "owed", so the step loop would never end).
+    void setFixedStep(float seconds) {
+        if (std::isfinite(seconds)) fixedStep_ = seconds < 0.0001f ? 0.0001f : seconds;
+    }
     /// How fast game time runs: 0 frozen, 1 normal.
     float scale() const { return scale_; }
     /// Sets the time scale; negative values become 0.
@@ -30,8 +34,10 @@ public:
     std::int64_t frame() const { return frame_; }
     /// Longest real frame the game is allowed to see (default 1/3 s), so a stall never makes a giant step.
     float frameTimeCap() const { return frameTimeCap_; }
-    /// Sets the frame-time cap in seconds.
-    void setFrameTimeCap(float seconds) { frameTimeCap_ = seconds > 0.0f ? seconds : frameTimeCap_; }
+    /// Sets the frame-time cap in seconds; zero, negative, NaN and infinite values are ignored.
+    void setFrameTimeCap(float seconds) {
+        if (std::isfinite(seconds) && seconds > 0.0f) frameTimeCap_ = seconds;
+    }
     /// True while fixed steps run.
     bool inFixedStep() const { return inFixedStep_; }
     /// Physics steps run since start.

@@ -1,7 +1,9 @@
 #include "platform/core/trace.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/time.hpp"
 
@@ -149,7 +151,7 @@ void Trace::emit(std::string_view event, std::initializer_list<TraceField> field
             appendValue(line_, f.value);
         }
         line_.append("}\n");
-        std::fwrite(line_.data(), 1, line_.size(), file_);
+        if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) noteWriteError(errno);
     }
     if (recording_) {
         TraceEvent& e = events_.emplace_back();
@@ -179,7 +181,11 @@ std::vector<TraceEvent> Trace::events(std::string_view event) const {
 }
 
 void Trace::flush() {
-    if (file_) std::fflush(file_);
+    if (file_ && std::fflush(file_) != 0) noteWriteError(errno);
+}
+
+void Trace::noteWriteError(int error) {
+    if (writeError_.empty()) writeError_ = std::strerror(error != 0 ? error : EIO);
 }
 
 }  // namespace steelshift

@@ -78,8 +78,13 @@ public:
     std::vector<TraceEvent> events(std::string_view event) const;
     /// Forgets recorded events.
     void clear() { events_.clear(); }
+    /// Hands the recorded events over and forgets them (a frame's worth, without a copy).
+    std::vector<TraceEvent> takeEvents() { return std::exchange(events_, {}); }
     /// Pushes buffered lines to the file (the engine calls it once per frame).
     void flush();
+    /// Why writing the trace file failed (a full disk ...), or empty; the first failure is kept. The file
+    /// is incomplete from there on.
+    const std::string& writeError() const { return writeError_; }
 
 private:
     std::FILE* file_ = nullptr;
@@ -87,6 +92,8 @@ private:
     const Time* time_ = nullptr;
     std::vector<TraceEvent> events_;
     std::string line_;  // reused buffer
+    std::string writeError_;
+    void noteWriteError(int error);
 };
 
 /// Appends `text` as a JSON string literal (quoted and escaped) to `out`.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/text.hpp"
 #include "platform/files/files.hpp"
@@ -175,6 +176,7 @@ void Net::startHttp(WebRequest& r) {
     }
     r.easy_ = easy;
     r.net_ = this;
+    r.serial_ = ++serial_;
     transfers_.push_back(&r);
 }
 
@@ -215,6 +217,30 @@ void Net::beginFrame() {
     // Only does what is possible without waiting: sockets are non-blocking, names resolve in curl's thread.
     curl_multi_perform(multi_, &running);
     collectFinished();
+    if (holding_ && !letThrough_.empty()) deliverLetThrough();
+}
+
+void Net::deliverLetThrough() {
+    // Oldest first, as the recording let them through; one not started yet waits for its request.
+    std::vector<std::uint64_t> later;
+    for (const std::uint64_t serial : std::exchange(letThrough_, {})) {
+        auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                               [&](const WebRequest* r) { return r->serial_ == serial; });
+        if (it == transfers_.end()) {
+            if (serial > serial_) later.push_back(serial);
+            continue;
+        }
+        WebRequest& r = **it;
+        // Waiting here is the point: the replay's frame must not begin before the reply the recording had.
+        while (!r.finished_) {
+            int running = 0;
+            curl_multi_wait(multi_, nullptr, 0, 50, nullptr);
+            curl_multi_perform(multi_, &running);
+            collectFinished();
+        }
+        finishTransfer(r, r.curlCode_);
+    }
+    letThrough_ = std::move(later);
 }
 
 void Net::readFiles() {
@@ -246,11 +272,19 @@ void Net::collectFinished() {
         const CURLcode code = message->data.result;
         char* user = nullptr;
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, &user);
-        finishTransfer(*static_cast<WebRequest*>(static_cast<void*>(user)), code);
+        WebRequest& r = *static_cast<WebRequest*>(static_cast<void*>(user));
+        if (holding_) {
+            // Kept, handle and all, until the replay lets it through.
+            r.finished_ = true;
+            r.curlCode_ = code;
+            continue;
+        }
+        finishTransfer(r, code);
     }
 }
 
 void Net::finishTransfer(WebRequest& r, int curlCode) {
+    if (replyListener_) replyListener_(r.serial_);
     long status = 0;
     curl_easy_getinfo(r.easy_, CURLINFO_RESPONSE_CODE, &status);
     r.status_ = status;

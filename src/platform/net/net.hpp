@@ -18,6 +18,8 @@
 //   {"event":"url","address":"market://details?id=com.pux.robot"}
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +63,18 @@ public:
     /// the address is logged and traced as a `url` event.
     bool openUrl(std::string_view address);
 
+    /// Sees every http(s) reply as it is handed to the game, by the request's number: the run's http(s)
+    /// requests in the order they started, from 1 (a recording of the run writes them). Empty to stop.
+    void setReplyListener(std::function<void(std::uint64_t serial)> listener) {
+        replyListener_ = std::move(listener);
+    }
+    /// Replays a recording: while on, no http(s) reply reaches the game until letReply names it. Replies
+    /// arrive on the wall clock; held this way they arrive in the frames the recording says.
+    void holdReplies(bool hold) { holding_ = hold; }
+    /// Lets the reply to request `serial` through in the next beginFrame, waiting for it there (within the
+    /// transfer's own time limits) when the server has not answered yet.
+    void letReply(std::uint64_t serial) { letThrough_.push_back(serial); }
+
     /// Requests still running (transfers and file reads); for tests and the inspector.
     std::size_t runningCount() const { return transfers_.size() + fileReads_.size(); }
 
@@ -75,6 +89,7 @@ private:
     void startHttp(WebRequest& request);
     void readFiles();
     void collectFinished();
+    void deliverLetThrough();
     void finishTransfer(WebRequest& request, int curlCode);
     void succeed(WebRequest& request);
     void fail(WebRequest& request, std::string error);
@@ -99,6 +114,10 @@ private:
     int maxRedirects_;
     std::string proxy_;
     std::string userAgent_;
+    std::uint64_t serial_ = 0;
+    bool holding_ = false;
+    std::vector<std::uint64_t> letThrough_;
+    std::function<void(std::uint64_t)> replyListener_;
 };
 
 /// The web service of a component's engine (installed by the start-up).

@@ -80,6 +80,9 @@ private:
     void* easy_ = nullptr;        // the transfer's curl handle, while it runs over http(s)
     std::filesystem::path file_;  // a file address, read in the next frame
     char curlError_[256] = {};    // CURL_ERROR_SIZE, checked in net.cpp
+    std::uint64_t serial_ = 0;    // the run's http(s) requests in the order they started, from 1
+    bool finished_ = false;       // the transfer ended while replies are held (curlCode_ says how)
+    int curlCode_ = 0;
 };
 
 /// Waits until `request` is done (checked once per frame from the next frame on).

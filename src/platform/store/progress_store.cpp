@@ -1,6 +1,8 @@
 #include "platform/store/progress_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -23,6 +25,15 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 constexpr const char* kSelectAll = "SELECT key, value FROM progress";
+
+// The shape of `progress` as SQLite describes it: what it is (table, view ...), then per column its name,
+// declared type, NOT NULL and primary-key position. Empty when there is no such object yet.
+constexpr const char* kProgressShape =
+    "SELECT (SELECT type FROM sqlite_master WHERE name = 'progress') || "
+    "coalesce((SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' || pk, ', ') "
+    "          FROM (SELECT * FROM pragma_table_info('progress') ORDER BY cid)), '')";
+// What kCreateTable makes: key TEXT NOT NULL PRIMARY KEY, value NOT NULL without a type.
+constexpr const char* kExpectedShape = "tablekey TEXT 1 1, value  1 0";
 constexpr const char* kUpsert =
     "INSERT INTO progress (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
     "excluded.value";
@@ -185,18 +196,12 @@ OpenResult openFile(const fs::path& file, StoreSync sync, ValueMap& values) {
     const std::string integrity = database->firstText("PRAGMA integrity_check", rc);
     if (rc != SQLITE_OK) return failure(rc, *database);
     if (integrity != "ok") return failure(Trouble::damaged, "integrity check failed: " + integrity);
-    const std::string tables =
-        database->firstText("SELECT count(*) FROM sqlite_master WHERE name = 'progress'", rc);
+    const std::string shape = database->firstText(kProgressShape, rc);
     if (rc != SQLITE_OK) return failure(rc, *database);
-    if (tables != "0") {
-        sqlite3_stmt* probe = nullptr;
-        rc = database->prepare(kSelectAll, probe);
-        sqlite3_finalize(probe);
-        // A database whose `progress` table has another shape belongs to something else.
-        if ((rc & 0xff) == SQLITE_ERROR)
-            return failure(Trouble::damaged, "not a progress store: " + std::string(database->message()));
-        if (rc != SQLITE_OK) return failure(rc, *database);
-    }
+    // A `progress` of another shape belongs to something else (or was edited by hand): the store could
+    // neither read it right nor write to it, which is damage like any other.
+    if (!shape.empty() && shape != kExpectedShape)
+        return failure(Trouble::damaged, "not a progress store: its progress table is " + shape);
 
     const std::string journal = database->firstText("PRAGMA journal_mode = WAL", rc);
     if (rc != SQLITE_OK) return failure(rc, *database);
@@ -248,6 +253,33 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
     return target;
 }
 
+// Opens a finished copy on its own and reads it back: a sound file with a progress table holding `keys`
+// rows at least, flushed to disk. Empty when it is a backup worth its name, else what is wrong.
+std::string checkBackup(const fs::path& file, std::size_t keys) {
+    Database copy;
+    int rc = sqlite3_open_v2(file.c_str(), &copy.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return std::string("the copy does not open: ") + copy.message();
+    const std::string integrity = copy.firstText("PRAGMA integrity_check", rc);
+    if (rc != SQLITE_OK || integrity != "ok") return "the copy is damaged: " + integrity + copy.message();
+    const std::string rows = copy.firstText("SELECT count(*) FROM progress", rc);
+    if (rc != SQLITE_OK) return std::string("the copy has no progress table: ") + copy.message();
+    // Rows the store skipped on loading (values of other types) are copied too, so more is fine.
+    if (std::stoull(rows) < keys) return "the copy holds " + rows + " keys instead of " + std::to_string(keys);
+    copy.close();
+    // VACUUM INTO does not flush what it wrote; a backup must survive a power cut before it is named one.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return synced ? std::string() : std::string("the copy could not be flushed to disk");
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 struct ProgressStore::Impl {
@@ -272,8 +304,13 @@ struct ProgressStore::Impl {
     bool writePending() {
         sqlite3* db = database_->db;
         int rc = sqlite3_step(database_->begin);
+        if (rc != SQLITE_DONE) {
+            // A lock held by another program fails here, before anything is written.
+            failure_ = sqlite3_errmsg(db);
+            sqlite3_reset(database_->begin);
+            return false;
+        }
         sqlite3_reset(database_->begin);
-        if (rc != SQLITE_DONE) return false;
         for (Entry* entry : pending_) {
             sqlite3_stmt* upsert = database_->upsert;
             // The map's nodes do not move, so the key and string can be bound without copying.
@@ -492,19 +529,34 @@ bool ProgressStore::backupTo(const fs::path& target) {
         return false;
     }
     if (!commit()) return false;
+    // Written under a hidden name and renamed only once checked, so a kill mid-copy can never leave a file
+    // that is named like a backup and is not one. A leftover of such a kill has this name and is replaced.
+    const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
+    // The copy's own journal goes too: SQLite would take a stale one as hot and play it into the new copy.
+    const auto removePartial = [&partial] {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-journal", "-wal"}) fs::remove(withSuffix(partial, suffix), ignored);
+    };
+    removePartial();
+    const auto fail = [&](const std::string& why) {
+        removePartial();
+        impl.log(StoreLogLevel::error, "cannot back up to '" + target.string() + "' (" + why + ")");
+        return false;
+    };
     sqlite3_stmt* vacuum = nullptr;
-    const std::string name = target.string();
+    const std::string name = partial.string();
     int rc = impl.database_->prepare("VACUUM INTO ?1", vacuum);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(vacuum, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
         rc = sqlite3_step(vacuum);
     }
     sqlite3_finalize(vacuum);
-    if (rc != SQLITE_DONE) {
-        impl.log(StoreLogLevel::error,
-                 "cannot back up to '" + name + "' (" + impl.database_->message() + ")");
-        return false;
-    }
+    if (rc != SQLITE_DONE) return fail(impl.database_->message());
+    if (const std::string problem = checkBackup(partial, impl.values_.size()); !problem.empty())
+        return fail(problem);
+    fs::rename(partial, target, error);
+    if (error) return fail(error.message());
+    syncFolder(target.parent_path());
     return true;
 }
 

@@ -6,8 +6,9 @@
 // one SQLite file (WAL journal) when the engine calls commit(): at the end of every frame that wrote, before
 // a scene load and at quit. A killed process therefore loses at most the frame it was in.
 //
-// The store never takes the game down: a damaged file is moved aside and a fresh store starts; a data folder
-// that cannot be written gives an in-memory store for the run. Both are told once through the log hook.
+// The store never takes the game down: a damaged file (not a database, failing its integrity check, or with a
+// `progress` table of another shape) is moved aside and a fresh store starts; a data folder that cannot be
+// written gives an in-memory store for the run. Both are told once through the log hook.
 // All calls come from the main thread; the store holds no locks.
 
 #include <cstdint>
@@ -141,8 +142,10 @@ public:
     /// The value stored under `key`, with its type; nullopt when the key was never written.
     std::optional<StoreValue> find(std::string_view key) const;
 
-    /// Writes a consistent copy of the committed store to `target` (which must not exist yet). For the
-    /// progress tool; the game never calls it. False, with a log line, when there is no file or it fails.
+    /// Writes a consistent copy of the committed store to `target` (which must not exist yet): under a hidden
+    /// name beside it first, read back and flushed, then renamed, so `target` only ever names a whole copy.
+    /// For the progress tool; the game never calls it. False, with a log line, when there is no file or it
+    /// fails.
     bool backupTo(const std::filesystem::path& target);
     /// Removes every key and commits at once. For the progress tool's reset; the game never deletes a key.
     /// False, with a log line, when the file could not be changed (the memory is cleared either way).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -158,7 +160,10 @@ TEST_F(StoreFile, AFailedCommitKeepsTheValuesAndIsToldOnce) {
     EXPECT_FALSE(store.commit());
     store.SetInt("HighScore", 420);
     EXPECT_FALSE(store.commit());
-    EXPECT_EQ(recorder_.complaints().size(), 1u) << "a failing commit is logged once, not every frame";
+    ASSERT_EQ(recorder_.complaints().size(), 1u) << "a failing commit is logged once, not every frame";
+    // The reason is SQLite's own, even though the lock stops the commit at its very first step.
+    EXPECT_NE(recorder_.complaints()[0].find("(database is locked)"), std::string::npos)
+        << recorder_.complaints()[0];
     EXPECT_EQ(store.GetInt("TotalCoins"), 1750);
     EXPECT_EQ(store.pendingWrites(), 2u);
 
@@ -180,6 +185,25 @@ TEST_F(StoreFile, RemoveAllAndBackupServeTheProgressTool) {
     EXPECT_TRUE(store.keys().empty());
     EXPECT_EQ(RawDatabase(file()).text("SELECT count(*) FROM progress"), "0");
     EXPECT_EQ(RawDatabase(backup).text("SELECT value FROM progress WHERE key = 'MissionOpen'"), "4");
+}
+
+TEST_F(StoreFile, ABackupIsWrittenUnderAHiddenNameAndNamedOnlyOnceChecked) {
+    ProgressStore store = ProgressStore::open(dir_.path(), recorder_.hooks());
+    store.SetInt("MissionOpen", 4);
+    const auto backup = dir_.path() / "progress.sqlite.backup-1";
+    const auto partial = dir_.path() / ".progress.sqlite.backup-1.partial";
+    // What a copy killed half-way leaves: garbage under the hidden name, which the next backup replaces.
+    std::ofstream(partial) << "half a copy";
+    ASSERT_TRUE(store.backupTo(backup));
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_EQ(RawDatabase(backup).text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(RawDatabase(backup).text("SELECT value FROM progress WHERE key = 'MissionOpen'"), "4");
+
+    // A copy that cannot be made leaves nothing behind under either name.
+    const auto nowhere = dir_.path() / "missing-folder" / "progress.sqlite.backup-2";
+    EXPECT_FALSE(store.backupTo(nowhere));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_NE(recorder_.complaints().back().find("cannot back up to"), std::string::npos);
 }
 
 }  // namespace

@@ -116,6 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const fs::path&, const fs::path& file) {
                                      RawDatabase(file).exec(
                                          "CREATE TABLE progress (id INTEGER PRIMARY KEY, score REAL)");
+                                 }},
+                      // The columns the store reads are there, but it could never write to it.
+                      DamageCase{"ProgressTableOfAnotherShape",
+                                 [](const fs::path&, const fs::path& file) {
+                                     RawDatabase(file).exec(
+                                         "CREATE TABLE progress (key INTEGER, value TEXT, extra BLOB);"
+                                         "INSERT INTO progress VALUES (1, 'one', x'00')");
+                                 }},
+                      DamageCase{"ProgressKeyWithoutPrimaryKey",
+                                 [](const fs::path&, const fs::path& file) {
+                                     RawDatabase(file).exec("CREATE TABLE progress (key TEXT, value)");
+                                 }},
+                      // A text column would turn every stored number into a string.
+                      DamageCase{"ProgressValueWithTextAffinity",
+                                 [](const fs::path&, const fs::path& file) {
+                                     RawDatabase(file).exec(
+                                         "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value TEXT "
+                                         "NOT NULL)");
+                                 }},
+                      DamageCase{"ProgressIsAView",
+                                 [](const fs::path&, const fs::path& file) {
+                                     RawDatabase(file).exec(
+                                         "CREATE TABLE other (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                                         "CREATE VIEW progress AS SELECT key, value FROM other");
                                  }}),
     [](const auto& param) { return param.param.name; });
 
