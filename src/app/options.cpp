@@ -30,6 +30,9 @@ const char* const kUsage =
     "  --settings FILE     read settings from FILE after the built-in and the player's own\n"
     "  --set key=value     override one setting (may repeat)\n"
     "  --scene NAME|INDEX  start from this scene of the build list instead of scene 0\n"
+    "  --demo              play the engine's demo scenes (a yard of boxes) instead of the game\n"
+    "  --verbose           the whole log on the terminal (it always goes to steelshift.log in the data\n"
+    "                      folder)\n"
     "  --help              this text\n"
     "Exit status: 0 done, 1 the run failed (an --until event did not come, a script step failed), 2 bad\n"
     "arguments or script.\n";
@@ -98,6 +101,8 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             o.dataDir = value();
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--platform") {
             o.platform = value();
             if (!o.platform.empty() && o.platform != "android" && o.platform != "desktop") {

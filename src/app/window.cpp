@@ -113,12 +113,18 @@ Result<std::unique_ptr<Window>> Window::open(Engine& engine, const std::filesyst
 
     if (Audio* audio = engine.findService<Audio>(); audio && settings.getBool("audio.enabled", true)) {
         std::string why;
+        std::string chatter;
         const float latency = static_cast<float>(settings.getInt("audio.latency_ms", 60)) / 1000.0f;
-        if (auto device = SdlAudioBackend::open(audio->mixer().sampleRate(), latency, &why)) {
+        auto device = SdlAudioBackend::open(audio->mixer().sampleRate(), latency, &why, &chatter);
+        for (std::size_t from = 0, to = 0; from < chatter.size(); from = to + 1) {
+            to = std::min(chatter.find('\n', from), chatter.size());
+            if (to > from) engine.log().debug("audio: ", std::string_view(chatter).substr(from, to - from));
+        }
+        if (device) {
             w->audio_ = device.get();
             audio->setBackend(std::move(device));
         } else {
-            engine.log().warning("audio: ", why, "; the game runs silent");
+            engine.log().warning("steelshift: no sound device (", why, "); the game plays without sound");
         }
         audio->mixer().setMasterVolume(std::clamp(settings.getFloat("audio.volume", 0.8f), 0.0f, 1.0f));
     }
