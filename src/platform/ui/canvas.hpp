@@ -121,6 +121,10 @@ enum class CanvasScaleMode : std::uint8_t {
     ConstantPixelSize,    ///< scaleFactor pixels per unit
     ScaleWithScreenSize,  ///< the reference resolution stretched to the screen (log-average of width and
                           ///< height)
+    /// The whole reference resolution fits on the screen: the smaller of the width and height ratios, so
+    /// a screen of another shape gets more room at two sides and a layout made for the reference is never
+    /// cut off (matchWidthOrHeight is not used).
+    Expand,
 };
 
 /// The root of a user-interface tree, drawn over the world. Canvases draw (and take pointers) in order of
