@@ -520,17 +520,75 @@ void DrawListBuilder::addAds(Engine& engine, DrawList& out) {
     if (!adSource_) return;
     ads_.clear();
     adSource_(engine, out.screen, ads_);
-    for (const AdDraw& ad : ads_) {
-        rect(out, ad.rect, ad.background);
-        const float titlePixels = std::min(ad.rect.size.y * 0.35f, 48.0f);
-        const ScreenRect top{{ad.rect.min.x, ad.rect.min.y + ad.rect.size.y * 0.45f},
-                             {ad.rect.size.x, ad.rect.size.y * 0.55f}};
-        const ScreenRect bottom{ad.rect.min, {ad.rect.size.x, ad.rect.size.y * 0.45f}};
-        text(out, ad.body.empty() ? ad.rect : top, ad.title, titlePixels, ad.foreground,
-             static_cast<int>(TextAnchor::MiddleCenter));
-        if (!ad.body.empty())
-            text(out, bottom, ad.body, titlePixels * 0.6f, ad.foreground,
-                 static_cast<int>(TextAnchor::MiddleCenter));
+    for (const AdDraw& ad : ads_) addCreative(out, ad);
+}
+
+void DrawListBuilder::addCreative(DrawList& out, const AdDraw& ad) {
+    const ScreenRect& r = ad.rect;
+    const auto centre = static_cast<int>(TextAnchor::MiddleCenter);
+    rect(out, r, ad.background);
+    if (ad.kind == AdDraw::Kind::CloseButton) {
+        text(out, r, ad.title, r.size.y * 0.6f, ad.foreground, centre);
+        return;
+    }
+    // The game's icon, or its initial on a tile until the icon is cached.
+    auto icon = [&](const ScreenRect& at) {
+        if (ad.icon) {
+            rect(out, at, kWhite, {ad.icon});
+            return;
+        }
+        rect(out, at, ad.background * Colour{1.6f, 1.6f, 1.6f, 1.0f});
+        text(out, at, ad.title.substr(0, 1), at.size.y * 0.6f, ad.foreground, centre);
+    };
+    auto action = [&](const ScreenRect& at) {
+        rect(out, at, ad.accent);
+        text(out, at, ad.action, at.size.y * 0.5f, kWhite, centre);
+    };
+    // Every creative says it is an ad, in its top left corner.
+    auto tag = [&](float unit) {
+        const ScreenRect at{{r.min.x, r.max().y - unit * 14.0f}, {unit * 22.0f, unit * 14.0f}};
+        rect(out, at, {0.98f, 0.8f, 0.2f, 1.0f});
+        text(out, at, "Ad", unit * 10.0f, {0.1f, 0.1f, 0.1f, 1.0f}, centre);
+    };
+    switch (ad.kind) {
+        case AdDraw::Kind::Banner: {
+            // Laid out on the 320 x 50 strip; u is one of its units.
+            const float u = r.size.y / 50.0f;
+            const ScreenRect iconAt{{r.min.x + 6 * u, r.min.y + 5 * u}, {40 * u, 40 * u}};
+            const ScreenRect actionAt{{r.max().x - 96 * u, r.min.y + 10 * u}, {88 * u, 30 * u}};
+            icon(iconAt);
+            const float nameLeft = iconAt.max().x + 8 * u;
+            text(out, {{nameLeft, r.min.y}, {actionAt.min.x - 6 * u - nameLeft, r.size.y}}, ad.title, 19 * u,
+                 ad.foreground, static_cast<int>(TextAnchor::MiddleLeft));
+            action(actionAt);
+            tag(u * 0.8f);
+            break;
+        }
+        case AdDraw::Kind::BigBanner: {
+            // Laid out on the 300 x 250 box.
+            const float u = r.size.y / 250.0f;
+            const Vec2 c = r.centre();
+            icon({{c.x - 55 * u, r.max().y - 130 * u}, {110 * u, 110 * u}});
+            text(out, {{r.min.x, r.max().y - 172 * u}, {r.size.x, 36 * u}}, ad.title, 28 * u, ad.foreground, centre);
+            text(out, {{r.min.x, r.max().y - 196 * u}, {r.size.x, 22 * u}}, ad.body, 15 * u, ad.foreground, centre);
+            action({{c.x - 75 * u, r.min.y + 10 * u}, {150 * u, 38 * u}});
+            tag(u);
+            break;
+        }
+        case AdDraw::Kind::Interstitial:
+        case AdDraw::Kind::Rewarded: {
+            // The whole screen; u follows its shorter side.
+            const float u = std::min(r.size.x, r.size.y) / 720.0f;
+            const Vec2 c = r.centre();
+            icon({{c.x - 140 * u, c.y - 60 * u}, {280 * u, 280 * u}});
+            text(out, {{r.min.x, c.y - 140 * u}, {r.size.x, 70 * u}}, ad.title, 56 * u, ad.foreground, centre);
+            text(out, {{r.min.x, c.y - 200 * u}, {r.size.x, 40 * u}}, ad.body, 26 * u, ad.foreground, centre);
+            action({{c.x - 130 * u, c.y - 290 * u}, {260 * u, 64 * u}});
+            tag(u * 1.5f);
+            break;
+        }
+        case AdDraw::Kind::CloseButton:
+            break;
     }
 }
 

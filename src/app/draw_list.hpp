@@ -136,6 +136,7 @@ private:
     void addImage(DrawList& out, const UiDrawItem& item);
     void addGui(Engine& engine, DrawList& out);
     void addAds(Engine& engine, DrawList& out);
+    void addCreative(DrawList& out, const AdDraw& ad);
     void push(std::vector<DrawVertex>& vertices, std::vector<VertexBatch>& batches, DrawTexture texture,
               const DrawVertex* v, std::size_t n);
 

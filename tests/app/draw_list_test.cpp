@@ -203,9 +203,22 @@ TEST_F(DrawListFixture, ShownAdsAreDrawnAboveTheCanvas) {
     });
     game.runFrames(1);
     builder.build(game.engine(), {1280, 720}, list);
-    // The panel's rectangle first, then the banner's, then its two letters.
-    ASSERT_EQ(list.canvasVertices.size(), 6u * 4u);
+    // The panel's rectangle first, then the banner's background, then its creative (icon tile, name, call
+    // to action, the "Ad" tag), all of it inside the banner's slot.
+    ASSERT_GT(list.canvasVertices.size(), 6u * 4u);
     EXPECT_EQ(list.canvasVertices[6].position.y, 670.0f);
+    for (std::size_t i = 6; i < list.canvasVertices.size(); ++i) {
+        const Vec3& p = list.canvasVertices[i].position;
+        EXPECT_TRUE(p.x >= 0.0f && p.x <= 320.0f && p.y >= 670.0f && p.y <= 720.0f)
+            << "vertex " << i << " at " << p.x << ", " << p.y;
+    }
+}
+
+TEST(HouseCreatives, SiblingAppsAreNamedByTheirPackageIds) {
+    EXPECT_EQ(titleOf("com.steelshift.truckrun"), "Truck Run");
+    EXPECT_EQ(titleOf("com.steelshift.dogrunner"), "Dog Runner");
+    EXPECT_EQ(titleOf("com.example.zorbit"), "Zorbit");
+    EXPECT_EQ(titleOf("plain"), "Plain");
 }
 
 }  // namespace
