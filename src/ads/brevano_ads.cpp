@@ -5,7 +5,7 @@
 #include "ads/ad_ids.hpp"
 #include "platform/files/files.hpp"
 #include "platform/store/store_service.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
 
 namespace PuxAdSdk {
 
@@ -130,7 +130,7 @@ void BrevanoAds::setConfig(Engine& engine, bool debugMode, std::string_view mpac
                            std::string_view AppName, std::string_view AppBundleVersion,
                            NetworkHandler* networkHandObj, int screen_Orientation) {
     Current_ScreenOrientation = screen_Orientation;
-    if (storeOf(engine).GetInt(steelshift::progress::kMremoveAllAds, 0) == 1) mRemoveAllAds = true;
+    if (storeOf(engine).get(steelshift::progress::kMremoveAllAds) == 1) mRemoveAllAds = true;
     HaltEverything = !UtilsPuxSdk::isInternetConnected(engine);
     UtilsPuxSdk::isDebugOn = debugMode;
     if (HaltEverything) {
@@ -229,11 +229,11 @@ std::string BrevanoAds::decryptID(Engine& engine, std::string_view val) {
 }
 
 void BrevanoAds::InitializeAllAdNetworks(Engine& engine) {
-    storeOf(engine).SetString(steelshift::progress::kStartAppID, AdIDs::StartAppID.value_or(""));
+    storeOf(engine).set(steelshift::progress::kStartAppID, AdIDs::StartAppID.value_or(""));
 }
 
 bool BrevanoAds::areAllAdsRemoved(Engine& engine) {
-    if (storeOf(engine).GetInt(steelshift::progress::kMremoveAllAds, 0) == 1) mRemoveAllAds = true;
+    if (storeOf(engine).get(steelshift::progress::kMremoveAllAds) == 1) mRemoveAllAds = true;
     return mRemoveAllAds;
 }
 

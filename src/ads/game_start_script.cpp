@@ -11,7 +11,7 @@
 #include "platform/net/file_address.hpp"
 #include "platform/net/net.hpp"
 #include "platform/store/store_service.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
 
 namespace steelshift {
 
@@ -37,9 +37,9 @@ void GameStartScript::start() {
     MoreApps = build.moreApps;
     networkobj = std::make_shared<PuxAdSdk::NetworkHandler>(*this);
     networkDelegate = *this;
-    store().SetString(progress::kBundleIdentifier, BundleIdentifier);
-    store().SetString(progress::kPrivacyPolicy, PrivacyPolicy);
-    store().SetString(progress::kMoreApps, MoreApps);
+    store().set(progress::kBundleIdentifier, BundleIdentifier);
+    store().set(progress::kPrivacyPolicy, PrivacyPolicy);
+    store().set(progress::kMoreApps, MoreApps);
 
     if (BrevanoAds::brevanoAdsSdk_initialized) return;
     if (android_)

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/engine.hpp"
+#include "shell/selection.hpp"
 
 namespace steelshift::content {
 
@@ -54,28 +55,28 @@ std::vector<std::string> mainLevelsOf(int category) {
 
 std::vector<SceneEntry> gameScenes() {
     std::vector<SceneEntry> list;
-    list.push_back(built(kStartUpName, buildStartUp));                 // 0
-    list.push_back(built(kMainMenuName, buildMainMenu));               // 1
-    list.push_back(built(kCategoryScreenName, buildCategoryScreen));   // 2
-    list.push_back(built(kLevelScreenName, buildLevelSelection));      // 3
-    addLevels(list, mainLevelsOf(0));                                  // 4 .. 7: won at i, i - 2 unlocked
+    list.push_back(built(kStartUpName, buildStartUp));                // 0
+    list.push_back(built(kMainMenuName, buildMainMenu));              // 1
+    list.push_back(built(kCategoryScreenName, buildCategoryScreen));  // 2
+    list.push_back(built(kLevelScreenName, buildLevelSelection));     // 3
+    addLevels(list, mainLevelsOf(0));                                 // 4 .. 7: won at i, i - 2 unlocked
 
-    list.push_back(built("MissionFifthSelection", buildMissionFifthSelection));  // 8
-    addUnbuilt(list, {"Enemies1", "Enemies2", "Enemies3", "Enemies4"});          // 9 .. 12
-    list.push_back(built("MissionTwoSelection", buildMissionTwoSelection));      // 13
-    addUnbuilt(list, {"Truck1", "Truck2", "Truck3", "Truck4"});                  // 14 .. 17
-    list.push_back(built("MissionThreeSelection", buildMissionThreeSelection));  // 18
-    addUnbuilt(list, {"Heli1", "Heli2", "Heli3", "Heli4"});                      // 19 .. 22
-    list.push_back(built("MissionFourSelection", buildMissionFourSelection));    // 23
-    addUnbuilt(list, {"jet1", "jet2", "jet3", "jet4"});                          // 24 .. 27
+    list.push_back(built("MissionFifthSelection", buildTableScreen<MissionFifthSelection>));  // 8
+    addUnbuilt(list, {"Enemies1", "Enemies2", "Enemies3", "Enemies4"});                       // 9 .. 12
+    list.push_back(built("MissionTwoSelection", buildTableScreen<MissionTwoSelection>));      // 13
+    addUnbuilt(list, {"Truck1", "Truck2", "Truck3", "Truck4"});                               // 14 .. 17
+    list.push_back(built("MissionThreeSelection", buildTableScreen<MissionThreeSelection>));  // 18
+    addUnbuilt(list, {"Heli1", "Heli2", "Heli3", "Heli4"});                                   // 19 .. 22
+    list.push_back(built("MissionFourSelection", buildTableScreen<MissionFourSelection>));    // 23
+    addUnbuilt(list, {"jet1", "jet2", "jet3", "jet4"});                                       // 24 .. 27
 
-    list.push_back(hop(kPickerHopName, kCategoryScreen));                           // 28
-    list.push_back(built("HorseSelection", buildVehiclePicker));                    // 29
-    list.push_back(built("HorselevelSelection", buildHorselevelSelection));         // 30
-    addUnbuilt(list, {"Horse1", "Horse2", "Horse3", "level2"});                     // 31 .. 34
-    list.push_back(built("SelectCar", buildModelPicker));                           // 35
-    list.push_back(built("CarSceneSelection", buildCarSceneSelection));             // 36
-    addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                           // 37 .. 40
+    list.push_back(hop(kPickerHopName, kCategoryScreen));                                       // 28
+    list.push_back(built("HorseSelection", buildVehiclePicker));                                // 29
+    list.push_back(built("HorselevelSelection", buildTableScreen<HorselevelSelection>));        // 30
+    addUnbuilt(list, {"Horse1", "Horse2", "Horse3", "level2"});                                 // 31 .. 34
+    list.push_back(built("SelectCar", buildModelPicker));                                       // 35
+    list.push_back(built("CarSceneSelection", buildTableScreen<CarSceneSelection>));            // 36
+    addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                                       // 37 .. 40
     addUnbuilt(list, {"Dog Run1", "Dog Run2", "Dog Run3", "Dog Run4", "NativeBannerAdScene"});  // 41 .. 45
 
     addLevels(list, mainLevelsOf(2));  // 46 .. 49

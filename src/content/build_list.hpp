@@ -44,12 +44,9 @@ void buildStartUp(World& w);
 void buildMainMenu(World& w);
 void buildCategoryScreen(World& w);
 void buildLevelSelection(World& w);
-void buildCarSceneSelection(World& w);
-void buildMissionFifthSelection(World& w);
-void buildMissionTwoSelection(World& w);
-void buildMissionThreeSelection(World& w);
-void buildMissionFourSelection(World& w);
-void buildHorselevelSelection(World& w);
+/// One of the six level screens of the table (`Screen` is a LevelScreen<Table>: CarSceneSelection ...).
+template <class Screen>
+void buildTableScreen(World& w);
 void buildVehiclePicker(World& w);
 void buildModelPicker(World& w);
 

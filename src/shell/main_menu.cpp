@@ -4,34 +4,12 @@
 
 #include "ads/ad_placements.hpp"
 #include "platform/ads_network/ad_network.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/bridge/android_bridge.hpp"
-#include "platform/net/net.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/helpers.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/startup.hpp"
 
 namespace steelshift {
-
-namespace {
-
-constexpr std::string_view kMarketDetails = "market://details?id=";
-
-void setActive(const Ref<GameObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
-// Opens an address for the player; without a web service (a bare test engine) the tap does nothing.
-void openFor(Behaviour& behaviour, const std::string& address) {
-    Net* web = behaviour.engine().findService<Net>();
-    if (!web) {
-        behaviour.log().debug(behaviour.gameObject().name(), ": no web service; '", address,
-                              "' is not opened");
-        return;
-    }
-    web->openUrl(address);
-}
-
-}  // namespace
 
 MenuLinks MenuLinks::read(const Settings& settings) {
     return {settings.getString("links.store_web", kDefaultStoreWeb),
@@ -49,7 +27,7 @@ void MainMenu::start() {
     // An ad call that fails must not keep the menu from resetting the remove-ads setting below.
     try {
         MoPubAds::showBanner2(engine());
-        BundleIdentifier = store().GetString(progress::kBundleIdentifier);
+        BundleIdentifier = store().get(progress::kBundleIdentifier);
         MoPubAds::showBanner(engine());
         MoPubAds::showAd(engine(), MoPubAds::_interstitialOnSelectionId);
         showAd = false;
@@ -65,17 +43,18 @@ void MainMenu::update() {
     playButtonSound();
     log().debug("exit ad id:", MoPubAds::_interstitialOnExit.str());
     MoPubAds::showAd(engine(), MoPubAds::_interstitialOnExit);
-    setActive(dialogexit, true);
-    for (const auto* button : {&play, &moreapps, &feedback, &exitbt, &miniadicon}) setActive(*button, false);
+    setActiveIfThere(dialogexit, true);
+    for (const auto* button : {&play, &moreapps, &feedback, &exitbt, &miniadicon})
+        setActiveIfThere(*button, false);
     ads = true;
 }
 
 void MainMenu::Play() {
     playButtonSound();
     for (const auto* button : {&privacypolicy, &play, &feedback, &moreapps, &shrebtn, &videobtn, &exitbt})
-        setActive(*button, false);
-    setActive(Loading, true);
-    setActive(Healthcirclrbar, true);
+        setActiveIfThere(*button, false);
+    setActiveIfThere(Loading, true);
+    setActiveIfThere(Healthcirclrbar, true);
     if (GameObject* dial = world().findWithTag("Healthbar")) {
         if (auto* filler = dial->getComponent<Healthbar_NativeAd>()) {
             filler->setEnabled(true);
@@ -112,7 +91,7 @@ void MainMenu::WatchVideo_getaReward() {
 void MainMenu::shareText() {
     playButtonSound();
     // Read from the store, not from the start-up scene's run: the menu may be the first scene of this run.
-    BundleIdentifier = store().GetString(progress::kBundleIdentifier);
+    BundleIdentifier = store().get(progress::kBundleIdentifier);
     const MenuLinks links = MenuLinks::read(settings());
     ShareIntent intent;
     intent.subject = "Enjoy this new game";
@@ -129,29 +108,29 @@ void MainMenu::shareText() {
 
 void MainMenu::MoreApps() {
     playButtonSound();
-    openUrl(store().GetString(progress::kMoreApps));
+    openAddress(*this, store().get(progress::kMoreApps));
 }
 
 void MainMenu::FeedBack() {
     playButtonSound();
-    openUrl(std::string(kMarketDetails) + store().GetString(progress::kBundleIdentifier));
+    openAddress(*this, storeLink(store().get(progress::kBundleIdentifier)));
 }
 
 void MainMenu::FeedBack_Dialog() {
-    setActive(diaRateUS, false);
-    BundleIdentifier = store().GetString(progress::kBundleIdentifier);
+    setActiveIfThere(diaRateUS, false);
+    BundleIdentifier = store().get(progress::kBundleIdentifier);
     playButtonSound();
-    openUrl(std::string(kMarketDetails) + BundleIdentifier);
+    openAddress(*this, storeLink(BundleIdentifier));
 }
 
 void MainMenu::ButtonNo_RateusDialog() {
     playButtonSound();
-    setActive(diaRateUS, false);
+    setActiveIfThere(diaRateUS, false);
 }
 
 void MainMenu::PrivacyPolicy() {
     playButtonSound();
-    openUrl(MenuLinks::read(settings()).menuPrivacy);
+    openAddress(*this, MenuLinks::read(settings()).menuPrivacy);
 }
 
 void MainMenu::Exit() {
@@ -159,10 +138,10 @@ void MainMenu::Exit() {
     MoPubAds::showBigBanner(engine());
     playButtonSound();
     MoPubAds::showAd(engine(), MoPubAds::_interstitialOnExit);
-    setActive(dialogexit, true);
+    setActiveIfThere(dialogexit, true);
     for (const auto* button :
          {&play, &moreapps, &feedback, &exitbt, &miniadicon, &privacypolicy, &shrebtn, &videobtn})
-        setActive(*button, false);
+        setActiveIfThere(*button, false);
 }
 
 void MainMenu::ButtonYes() {
@@ -175,44 +154,31 @@ void MainMenu::ButtonNo() {
     MoPubAds::showBanner(engine());
     playButtonSound();
     log().debug("quit");
-    setActive(dialogexit, false);
+    setActiveIfThere(dialogexit, false);
     for (const auto* button :
          {&play, &moreapps, &feedback, &exitbt, &miniadicon, &privacypolicy, &shrebtn, &videobtn})
-        setActive(*button, true);
+        setActiveIfThere(*button, true);
 }
 
 void MainMenu::playButtonSound() {
-    auto* source = gameObject().getComponent<AudioSource>();
-    if (!source || !buttonSound) {
-        log().debug("MainMenu: no audio source or button sound on ", gameObject().name());
-        return;
-    }
-    source->playOneShot(buttonSound);
-}
-
-void MainMenu::openUrl(const std::string& address) {
-    openFor(*this, address);
+    steelshift::playButtonSound(*this, buttonSound);
 }
 
 // --- Rateus ---
 
 void Rateus::OKbtn() {
-    setActive(Rateusdia, false);
-    setActive(missionSuccess ? DiaSuccess : DiaFailed, true);
+    setActiveIfThere(Rateusdia, false);
+    setActiveIfThere(missionSuccess ? DiaSuccess : DiaFailed, true);
 }
 
 void Rateus::RateUSbtn() {
     OKbtn();
-    openUrl(std::string(kMarketDetails) + MenuLinks::read(settings()).rateUsPackage);
+    openAddress(*this, storeLink(MenuLinks::read(settings()).rateUsPackage));
 }
 
 void Rateus::FeedBack() {
-    BundleIdentifier = store().GetString(progress::kBundleIdentifier);
-    openUrl(std::string(kMarketDetails) + BundleIdentifier);
-}
-
-void Rateus::openUrl(const std::string& address) {
-    openFor(*this, address);
+    BundleIdentifier = store().get(progress::kBundleIdentifier);
+    openAddress(*this, storeLink(BundleIdentifier));
 }
 
 }  // namespace steelshift

@@ -120,8 +120,6 @@ public:
 
 private:
     void playButtonSound();
-    void openUrl(const std::string& address);
-    void openStorePage();
 };
 
 /// The rate-us dialog on a mission's result panel.
@@ -144,9 +142,6 @@ public:
     void RateUSbtn();
     /// Opens this app's store page.
     void FeedBack();
-
-private:
-    void openUrl(const std::string& address);
 };
 
 }  // namespace steelshift

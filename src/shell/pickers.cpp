@@ -7,7 +7,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/store/store_service.hpp"
 #include "platform/ui/graphics.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/selection.hpp"
 
 namespace steelshift {
@@ -15,14 +15,14 @@ namespace steelshift {
 // --- HorseSelection ----------------------------------------------------------------
 
 void HorseSelection::start() {
-    store().SetInt(progress::kSelectedHorse, 0);
+    store().set(progress::kSelectedHorse, 0);
     time().setScale(1);
     for (const auto& model : GOList) setActiveIfThere(model, false);
     ShowID(0);
 }
 
 void HorseSelection::update() {
-    log().debug(store().GetInt(progress::kSelectedHorse), " Selected");
+    log().debug(store().get(progress::kSelectedHorse), " Selected");
     if (input().keyDown(Key::Right)) {
         ShowNext();
         playButtonSound(*this, buttonSound);
@@ -45,7 +45,7 @@ void HorseSelection::ShowID(int id) {
         setActiveIfThere(GOList[static_cast<std::size_t>(_currentID)], false);
     _currentID = id;
     setActiveIfThere(GOList[static_cast<std::size_t>(id)], true);
-    store().SetInt(progress::kSelectedHorse, id);
+    store().set(progress::kSelectedHorse, id);
 }
 
 void HorseSelection::ShowNext() {
@@ -89,7 +89,7 @@ std::array<SelectCar::Unlock, 3> SelectCar::unlocks() {
 
 void SelectCar::start() {
     counter = 0;
-    store().SetInt(progress::kDogSelection, counter);
+    store().set(progress::kDogSelection, counter);
     setActiveIfThere(D1, true);
     setActiveIfThere(D2, false);
     setActiveIfThere(D3, false);
@@ -152,7 +152,7 @@ void SelectCar::moveLeft() {
 }
 
 void SelectCar::carSelect() {
-    store().SetInt(progress::kDogSelection, counter);
+    store().set(progress::kDogSelection, counter);
     setActiveIfThere(selectbtn, false);
 }
 
@@ -181,8 +181,7 @@ void SelectCar::buy(const Unlock& model) {
     if (GameObject* camera = world().findWithTag("MainCamera")) {
         auto* screen = camera->getComponent<MissionOneSelection>();
         if (Text* coins = screen ? screen->TotalCoinss.get() : nullptr)
-            coins->text =
-                std::to_string(store().GetInt(progress::kTotalCoins, progress::kTotalCoins.defaultValue));
+            coins->text = std::to_string(store().get(progress::kTotalCoins));
     }
     setActiveIfThere(model.selectButton, true);
     setActiveIfThere(model.buyButton, false);
@@ -222,7 +221,7 @@ Renderer* rendererAt(Transform& root, std::initializer_list<std::size_t> path) {
 }  // namespace
 
 void PlayerManager::start() {
-    const int picked = store().GetInt(progress::kSelectedHorse);
+    const int picked = store().get(progress::kSelectedHorse);
     if (picked < 0 || picked > 2) return;
     GameObject* body = player.get();
     if (!body || static_cast<std::size_t>(picked) >= bodyMaterials.size()) {

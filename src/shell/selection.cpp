@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/ad_placements.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/bridge/android_bridge.hpp"
 #include "platform/files/files.hpp"
 #include "platform/render/renderer.hpp"
@@ -15,19 +14,6 @@
 #include "shell/healthbar.hpp"
 
 namespace steelshift {
-
-void playButtonSound(Behaviour& self, const AudioClipRef& clip) {
-    auto* source = self.gameObject().getComponent<AudioSource>();
-    if (!source || !clip) {
-        self.log().debug("'", self.gameObject().name(), "' has no button sound to play");
-        return;
-    }
-    source->playOneShot(clip);
-}
-
-bool runsAsAndroid(const Behaviour& self) {
-    return self.settings().getString("game.platform", "android") != "desktop";
-}
 
 void unlockButtons(const std::vector<Ref<GameObject>>& buttons, int count, bool byInteractable) {
     const std::size_t open = count > 0 ? static_cast<std::size_t>(count) : 0;
@@ -44,10 +30,6 @@ void unlockButtons(const std::vector<Ref<GameObject>>& buttons, int count, bool 
     }
 }
 
-void setActiveIfThere(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
-
 // --- LoadLevelOnClick ------------------------------------------------------------
 
 void LoadLevelOnClick::OnClick() {
@@ -58,9 +40,7 @@ void LoadLevelOnClick::OnClick() {
 
 void MissionOneSelection::start() {
     MissionOpen = 1;
-    if (Text* coins = TotalCoinss.get())
-        coins->text =
-            std::to_string(store().GetInt(progress::kTotalCoins, progress::kTotalCoins.defaultValue));
+    if (Text* coins = TotalCoinss.get()) coins->text = std::to_string(store().get(progress::kTotalCoins));
     MissionOpen = progress::clampOnEntry(store(), progress::kMissionOpenClamp);
 }
 
@@ -87,7 +67,7 @@ void MissionOneSelection::OnBtnLevel1() {
 
 Sequence MissionOneSelection::delay1() {
     co_await seconds(1);
-    store().SetInt(progress::kSelectedPlayer, 0);
+    store().set(progress::kSelectedPlayer, 0);
     // The sound comes with the scene change, once the dial has gone round.
     playButtonSound(*this, buttonSound);
     SelectedPlayer = 0;
@@ -100,7 +80,7 @@ Sequence MissionOneSelection::delay1() {
 void MissionOneSelection::OnBtnLevel2() {
     // Category 2 plays no sound and shares category 0's levels.
     OnLoading();
-    store().SetInt(progress::kSelectedPlayer, 0);
+    store().set(progress::kSelectedPlayer, 0);
     SelectedPlayer = 0;
     scenes().load("LevelSelection");
 }
@@ -116,7 +96,7 @@ void MissionOneSelection::OnBtnLevel4() {
 void MissionOneSelection::openCategory(int category) {
     playButtonSound(*this, buttonSound);
     OnLoading();
-    store().SetInt(progress::kSelectedPlayer, category);
+    store().set(progress::kSelectedPlayer, category);
     SelectedPlayer = category;
     scenes().load("LevelSelection");
 }
@@ -167,7 +147,7 @@ void LevelSelection::ChangeScene(const std::string& sceneName) {
     playButtonSound(*this, buttonSound);
     OnLoading();
     levelLoaded = sceneName;
-    if (store().GetInt(progress::kEnableDelayForLevelSelectionLoadingPanel, 0) == 1) {
+    if (store().get(progress::kEnableDelayForLevelSelectionLoadingPanel) == 1) {
         startSequence("dealay10snds", dealay10snds());
         MoPubAds::hideBanner(engine());
         MoPubAds::showBigBanner(engine());

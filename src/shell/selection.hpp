@@ -12,7 +12,8 @@
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/engine.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/helpers.hpp"
+#include "shell/progress_rules.hpp"
 
 namespace steelshift {
 
@@ -20,16 +21,9 @@ class Image;
 class Text;
 class SpriteAsset;
 
-/// Plays `clip` once on the AudioSource of `self`'s object: the button sound every shell handler starts with.
-/// A missing source or clip only writes a debug line.
-void playButtonSound(Behaviour& self, const AudioClipRef& clip);
-/// True when the Android branches run (game.platform is not "desktop").
-bool runsAsAndroid(const Behaviour& self);
 /// Makes the first `count` buttons of `buttons` clickable and switches their lock overlays (first child)
 /// off; `byInteractable` sets the Button interactable, otherwise the Button component is enabled.
 void unlockButtons(const std::vector<Ref<GameObject>>& buttons, int count, bool byInteractable);
-/// Switches `object` on or off when the level provides it.
-void setActiveIfThere(const Ref<GameObject>& object, bool active);
 
 /// A generic button behaviour: loads the scene named `levelName`.
 class LoadLevelOnClick : public Behaviour {
@@ -75,6 +69,9 @@ inline constexpr LevelScreenTable kHorselevelTable{progress::kHorse1Clamp,
 template <const LevelScreenTable& Table>
 class LevelScreen : public Behaviour {
 public:
+    /// The screen's row of the table (content builds its buttons from it).
+    static constexpr const LevelScreenTable& table() { return Table; }
+
     /// Level buttons in level order; each has its lock overlay as first child.
     std::vector<Ref<GameObject>> levelsContent;
     int levelOpen = 0;

@@ -8,8 +8,8 @@
 #include "ads/pux_utils.hpp"
 #include "platform/ads_network/ad_network.hpp"
 #include "platform/bridge/analytics.hpp"
-#include "platform/net/net.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/helpers.hpp"
+#include "shell/progress_rules.hpp"
 
 namespace steelshift {
 
@@ -162,18 +162,18 @@ void ShowLoadingPanel::onGui() {
     adsAlreadyShown = true;
 
     const auto isOne = [](const std::optional<std::string>& value) { return value && *value == "1"; };
-    store().SetInt(progress::kEnableDelayForbuttonsOnDialogs,
-                   isOne(AdIDs::EnableDelayForbuttonsOnDialogs) ? 1 : 0);
-    store().SetInt(progress::kEnableDelayForLevelSelectionLoadingPanel,
-                   isOne(AdIDs::EnableDelayForLevelSelectionLoadingPanel) ? 1 : 0);
+    store().set(progress::kEnableDelayForbuttonsOnDialogs,
+                isOne(AdIDs::EnableDelayForbuttonsOnDialogs) ? 1 : 0);
+    store().set(progress::kEnableDelayForLevelSelectionLoadingPanel,
+                isOne(AdIDs::EnableDelayForLevelSelectionLoadingPanel) ? 1 : 0);
 
     if (isOne(AdIDs::ShowNewVersionDialog)) {
-        if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(true);
+        setActiveIfThere(DownloadNewGameDialog, true);
     } else {
-        if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(false);
+        setActiveIfThere(DownloadNewGameDialog, false);
         showLoadingPanel();
     }
-    if (Spinner) Spinner->setActive(false);
+    setActiveIfThere(Spinner, false);
 
     if (Analytics* analytics = engine().findService<Analytics>()) {
         analytics->startSession(AdIDs::FlurryID.value_or(""));
@@ -186,12 +186,12 @@ void ShowLoadingPanel::onGui() {
 void ShowLoadingPanel::OpenNewGameStoreLink() {
     showLoadingPanel();
     openNewGameLink();
-    if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(false);
+    setActiveIfThere(DownloadNewGameDialog, false);
 }
 
 void ShowLoadingPanel::CanceledNewGameStoreLink() {
     showLoadingPanel();
-    if (DownloadNewGameDialog) DownloadNewGameDialog->setActive(false);
+    setActiveIfThere(DownloadNewGameDialog, false);
     const auto& force = PuxAdSdk::AdIDs::ForceDownloadNewGameOnCancelButtonClick;
     if (force && *force == "1") openNewGameLink();
 }
@@ -210,12 +210,7 @@ void ShowLoadingPanel::showLoadingPanel() {
 }
 
 void ShowLoadingPanel::openNewGameLink() {
-    Net* web = engine().findService<Net>();
-    if (!web) {
-        log().debug("ShowLoadingPanel: no web service; the new version's store link is not opened");
-        return;
-    }
-    web->openUrl(MiniADdIcon2_script::miniicon_url);
+    openAddress(*this, MiniADdIcon2_script::miniicon_url);
 }
 
 }  // namespace steelshift

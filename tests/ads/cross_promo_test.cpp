@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "ad_server.hpp"
+#include "support/http_server.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads/cross_promo.hpp"
 #include "platform/files/files.hpp"
@@ -28,7 +28,7 @@ namespace steelshift {
 namespace {
 
 using PuxAdSdk::BrevanoAds;
-using testing::AdServer;
+using testing::HttpServer;
 using testing::TestGame;
 namespace fs = std::filesystem;
 
@@ -46,7 +46,7 @@ std::string png(std::uint8_t red) {
     return out;
 }
 
-Settings iconSettings(const AdServer& server, std::string_view platform) {
+Settings iconSettings(const HttpServer& server, std::string_view platform) {
     Settings settings;
     settings.set("ads.icon_server", server.url("/"));
     settings.set("game.platform", platform);
@@ -90,7 +90,7 @@ struct IconScene {
         ASSERT_TRUE(writeDataFile(game.engine().paths(), file, bytes));
     }
 
-    AdServer server;
+    HttpServer server;
     TestGame game;
     Ref<SpriteRenderer> renderer;
     Ref<Icon> icon;
@@ -276,7 +276,7 @@ TEST(CrossPromoIcon, OnTheDesktopNoAddressIsTakenAndNothingShows) {
 }
 
 TEST(CrossPromoIcon, HostileEntriesNeverLeaveTheCacheNorCrash) {
-    AdServer pictures;
+    HttpServer pictures;
     pictures.serve("/huge/com.pux.huge.png", 200, png(1) + std::string(kMaxIconBytes, '\0'));
     pictures.serve("/bad/com.pux.bad.png", 200, "\x89PNG\r\n\x1a\n but nothing after");
     const std::string entries[] = {
@@ -323,7 +323,7 @@ TEST(CrossPromoIcon, HostileEntriesNeverLeaveTheCacheNorCrash) {
 }
 
 TEST(CrossPromoIcon, IconOnAnImageFillsItAndTheCloseButtonFollows) {
-    AdServer server;
+    HttpServer server;
     TestGame game({}, iconSettings(server, "android"));
     server.serve("/icons/com.pux.racer.png", 200, png(99));
     Ref<Image> image;

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "ad_server.hpp"
+#include "support/http_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads/cross_promo.hpp"
@@ -78,12 +78,12 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     ASSERT_EQ(iconServer, "http://127.0.0.1:8766/");
 
     // The publisher's configuration server and icon server, as the shipped settings name them.
-    testing::AdServer configServer(8765);
+    testing::HttpServer configServer(8765);
     configServer.serve(remote.substr(std::string("http://127.0.0.1:8765").size()), 200, [] {
         auto text = readWholeFile(kContent / "remote" / "com.steelshift.game.xml");
         return text.ok() ? text.value() : std::string();
     }());
-    testing::AdServer icons(8766);
+    testing::HttpServer icons(8766);
     const std::string app = "com.steelshift.robotcity";  // PackageA of the shipped document
     icons.serve("/moreadicons/" + app + ".png", 200, png(200));
     icons.serve("/moreadicons/" + app + ".1.png", 200, png(120));

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "ad_server.hpp"
+#include "support/http_server.hpp"
 #include "ads_fixture.hpp"
 #include "platform/crypto/base64.hpp"
 #include "platform/crypto/config_cipher.hpp"
@@ -18,7 +18,7 @@ namespace {
 
 using PuxAdSdk::AdIDs;
 using PuxAdSdk::BrevanoAds;
-using testing::AdServer;
+using testing::HttpServer;
 using testing::AdsGame;
 using testing::configDocument;
 using testing::fullAttributes;
@@ -35,7 +35,7 @@ int webRequestsTo(AdsGame& ads, std::string_view prefix) {
 class Platform : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Platform, TheRemoteDocumentFillsTheConfiguration) {
-    AdServer server;
+    HttpServer server;
     server.serve(kRemotePath, 200, configDocument({fullAttributes("remote")}));
     AdsGame ads(cat("game.platform = ", GetParam(), "\n"));
     ads.shipLocalFile(testing::localConfig(server.url(kRemotePath)));
@@ -78,7 +78,7 @@ TEST_P(Platform, TheRemoteDocumentFillsTheConfiguration) {
 INSTANTIATE_TEST_SUITE_P(Branches, Platform, ::testing::Values("android", "desktop"));
 
 TEST(StartupFlow, TheDesktopBranchTakesTheFirstMatchingNameAndNeverAMetaFile) {
-    AdServer server;
+    HttpServer server;
     AdsGame ads("game.platform = desktop\n");
     // Only the editor's side file matches: it is passed on, skipped, and nothing else happens.
     ads.shipStreamingAsset("com.steelshift.game.xml.meta", "editor side file");
@@ -103,7 +103,7 @@ TEST(StartupFlow, WithoutALocalFileTheAndroidBranchLogsAndStops) {
 // Every way the remote document can fail to arrive ends with the copy inside the app.
 struct FallbackCase {
     const char* name;
-    std::function<std::string(AdServer&, AdsGame&)> remote;  // sets the server up, returns the address
+    std::function<std::string(HttpServer&, AdsGame&)> remote;  // sets the server up, returns the address
     const char* settings = "";
     friend void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -111,7 +111,7 @@ struct FallbackCase {
 class Fallback : public ::testing::TestWithParam<FallbackCase> {};
 
 TEST_P(Fallback, ReadsTheCopyInsideTheApp) {
-    AdServer server;
+    HttpServer server;
     AdsGame ads(GetParam().settings);
     ads.shipResource(configDocument({fullAttributes("local")}));
     ads.shipLocalFile(testing::localConfig(GetParam().remote(server, ads)));
@@ -127,7 +127,7 @@ TEST_P(Fallback, ReadsTheCopyInsideTheApp) {
     ads.game.runFrames(5);  // and the game runs on
 }
 
-std::string served(AdServer& server, int status, std::string body) {
+std::string served(HttpServer& server, int status, std::string body) {
     server.serve(kRemotePath, status, std::move(body));
     return server.url(kRemotePath);
 }
@@ -137,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FallbackCase{
             "ConnectionRefused",
-            [](AdServer&, AdsGame&) { return cat("http://127.0.0.1:", testing::unusedPort(), kRemotePath); }},
-        FallbackCase{"NotFound", [](AdServer& s, AdsGame&) { return served(s, 404, "no such page"); }},
+            [](HttpServer&, AdsGame&) { return cat("http://127.0.0.1:", testing::unusedPort(), kRemotePath); }},
+        FallbackCase{"NotFound", [](HttpServer& s, AdsGame&) { return served(s, 404, "no such page"); }},
         FallbackCase{
             "ServerError",
-            [](AdServer& s, AdsGame&) { return served(s, 500, configDocument({fullAttributes("r")})); }},
+            [](HttpServer& s, AdsGame&) { return served(s, 500, configDocument({fullAttributes("r")})); }},
         FallbackCase{"SiteInfoPlaceholder",
-                     [](AdServer& s, AdsGame&) {
+                     [](HttpServer& s, AdsGame&) {
                          // Even a document that would parse: "site-info" anywhere means the host's
                          // placeholder.
                          return served(
@@ -151,24 +151,24 @@ INSTANTIATE_TEST_SUITE_P(
                              "<!-- site-info: parked -->" + configDocument({fullAttributes("remote")}));
                      }},
         FallbackCase{"TimedOut",
-                     [](AdServer& s, AdsGame&) {
+                     [](HttpServer& s, AdsGame&) {
                          s.stall(kRemotePath);
                          return s.url(kRemotePath);
                      },
                      "net.total_timeout = 1\n"},
         FallbackCase{"OverTheByteLimit",
-                     [](AdServer& s, AdsGame&) {
+                     [](HttpServer& s, AdsGame&) {
                          return served(s, 200,
                                        configDocument({fullAttributes("remote")}) + "<!--" +
                                            std::string(64 * 1024, 'x') + "-->");
                      },
                      "net.max_bytes = 8192\n"},
         FallbackCase{"MalformedXml",
-                     [](AdServer& s, AdsGame&) {
+                     [](HttpServer& s, AdsGame&) {
                          return served(s, 200, "<AdConfiguration><IDs _bannerAdUnitId=\"remote-banner\"");
                      }},
         FallbackCase{"RedirectToAFileAddress",
-                     [](AdServer& s, AdsGame& ads) {
+                     [](HttpServer& s, AdsGame& ads) {
                          // The app's own document, so only the redirect rule can refuse it.
                          s.redirect(
                              kRemotePath,
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(StartupFlow, ARemoteDocumentMissingARequiredAttributeIsNotReplacedByTheLocalCopy) {
-    AdServer server;
+    HttpServer server;
     server.serve(kRemotePath, 200,
                  configDocument({testing::without(fullAttributes("remote"), "_VideoOnRewardId")}));
     AdsGame ads;
@@ -198,7 +198,7 @@ TEST(StartupFlow, ARemoteDocumentMissingARequiredAttributeIsNotReplacedByTheLoca
 }
 
 TEST(StartupFlow, OfflineHaltsEverythingAndRequestsNothing) {
-    AdServer server;
+    HttpServer server;
     server.serve(kRemotePath, 200, configDocument({fullAttributes("remote")}));
     AdsGame ads("net.offline = true\n");
     ads.shipResource(configDocument({fullAttributes("local")}));
@@ -218,7 +218,7 @@ TEST(StartupFlow, OfflineHaltsEverythingAndRequestsNothing) {
 }
 
 TEST(StartupFlow, ALaterStartOfTheStartupSceneSkipsTheConfiguration) {
-    AdServer server;
+    HttpServer server;
     server.serve(kRemotePath, 200, configDocument({fullAttributes("remote")}));
     AdsGame ads;
     ads.shipLocalFile(testing::localConfig(server.url(kRemotePath)));

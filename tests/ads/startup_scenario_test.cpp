@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "ad_server.hpp"
+#include "support/http_server.hpp"
 #include "ads/cross_promo.hpp"
 #include "ads_fixture.hpp"
 #include "platform/files/files.hpp"
@@ -146,7 +146,7 @@ TEST(StartupScenario, TheShippedFilesMatchTheSettingsAndTheirSources) {
 
 TEST(StartupScenario, TheServedRemoteDocumentFillsTheConfiguration) {
     // The server outlives the engine, so the engine's connection closes before the server stops.
-    testing::AdServer server(8765);
+    testing::HttpServer server(8765);
     StartupScene scene;
     const std::string address = scene.settings().getString("ads.remote_config_url");
     const std::string prefix = "http://127.0.0.1:8765";

@@ -7,7 +7,7 @@
 #include "content/build_list.hpp"
 #include "platform/net/net.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
 #include "shell/selection.hpp"
 #include "support/test_game.hpp"
 #include "support/ui_driver.hpp"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "ad_server.hpp"
+#include "support/http_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads_fixture.hpp"
@@ -35,7 +35,7 @@ TEST(OnlineStartUp, TheRealStartUpSceneShowsTheBigBannerForTheConfiguredWaitThen
     ASSERT_TRUE(shipped.loadFile(kAssets / "settings.ini"));
     const std::string remote = shipped.getString("ads.remote_config_url");
     ASSERT_TRUE(remote.starts_with("http://127.0.0.1:8765/")) << remote;
-    testing::AdServer server(8765);
+    testing::HttpServer server(8765);
     auto document = readWholeFile(kContent / "remote" / "com.steelshift.game.xml");
     ASSERT_TRUE(document.ok());
     server.serve(remote.substr(std::string("http://127.0.0.1:8765").size()), 200, document.value());

@@ -16,7 +16,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/graphics.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/selection.hpp"
 #include "support/test_game.hpp"
 

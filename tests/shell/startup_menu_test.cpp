@@ -16,7 +16,7 @@
 #include "platform/bridge/analytics.hpp"
 #include "platform/net/net.hpp"
 #include "shell/main_menu.hpp"
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 #include "shell/startup.hpp"
 #include "support/placement_ids.hpp"
 #include "support/test_game.hpp"

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/store/progress_store.hpp"
-#include "shell/progress_keys.hpp"
+#include "progress/progress_keys.hpp"
 
 namespace steelshift {
 

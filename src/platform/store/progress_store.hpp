@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -94,6 +95,33 @@ public:
     std::string GetString(std::string_view key) const;
     /// Stores a string under `key` (replacing an integer stored there); visible to the next read at once.
     void SetString(std::string_view key, std::string_view value);
+
+    // --- Typed keys: a key table's entries (anything with a `name` and a `defaultValue`) carry their type
+    // and default, so a read names only the key. The store itself knows no key table. ---
+
+    /// The value stored under `key.name`, or `key.defaultValue` while nothing of the key's type is stored.
+    /// An integer default reads an integer, a string default a string.
+    template <class Key>
+    requires requires(const Key& k) { std::string_view(k.name), k.defaultValue; }
+    auto get(const Key& key) const {
+        if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(key.defaultValue)>>) {
+            return GetInt(key.name, key.defaultValue);
+        } else {
+            const std::optional<StoreValue> stored = find(key.name);
+            if (stored && std::holds_alternative<std::string>(*stored)) return std::get<std::string>(*stored);
+            return std::string(key.defaultValue);
+        }
+    }
+    /// Stores `value` under `key.name` with the key's type.
+    template <class Key, class Value>
+    requires requires(const Key& k) { std::string_view(k.name), k.defaultValue; }
+    void set(const Key& key, const Value& value) {
+        if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(key.defaultValue)>>) {
+            SetInt(key.name, value);
+        } else {
+            SetString(key.name, value);
+        }
+    }
 
     // --- What the engine and the progress tool call. ---
 

@@ -1,4 +1,4 @@
-#include "ad_server.hpp"
+#include "support/http_server.hpp"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -6,13 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <numeric>
 #include <stdexcept>
 
 namespace steelshift::testing {
 
-AdServer::AdServer(int port) : server_(std::make_unique<httplib::Server>()) {
+HttpServer::HttpServer(int port) : server_(std::make_unique<httplib::Server>()) {
     httplib::Server& s = *server_;
     s.Get(".*", [this](const httplib::Request& request, httplib::Response& res) {
         std::unique_lock lock(mutex_);
@@ -34,7 +35,22 @@ AdServer::AdServer(int port) : server_(std::make_unique<httplib::Server>()) {
             return;
         }
         res.status = route.status;
-        res.set_content(route.body, "text/xml");
+        if (!route.chunked) {
+            res.set_content(route.body, route.contentType);
+            return;
+        }
+        res.set_chunked_content_provider(
+            route.contentType,
+            [body = route.body, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                if (sent >= body.size()) {
+                    sink.done();
+                    return true;
+                }
+                const std::size_t n = std::min<std::size_t>(4096, body.size() - sent);
+                const bool written = sink.write(body.data() + sent, n);
+                sent += n;
+                return written;
+            });
     });
     // Binding listens at once, so requests made before the thread runs wait in the backlog.
     port_ = port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
@@ -43,28 +59,34 @@ AdServer::AdServer(int port) : server_(std::make_unique<httplib::Server>()) {
     thread_ = std::thread([&s] { s.listen_after_bind(); });
 }
 
-AdServer::~AdServer() {
+HttpServer::~HttpServer() {
     releaseStalled();
     server_->stop();
     thread_.join();
 }
 
-void AdServer::serve(std::string_view path, int status, std::string body) {
+void HttpServer::route(std::string_view path, Route route) {
     std::lock_guard lock(mutex_);
-    routes_[std::string(path)] = Route{status, std::move(body), {}, false};
+    routes_[std::string(path)] = std::move(route);
 }
 
-void AdServer::redirect(std::string_view path, std::string location) {
-    std::lock_guard lock(mutex_);
-    routes_[std::string(path)] = Route{302, {}, std::move(location), false};
+void HttpServer::serve(std::string_view path, int status, std::string body, std::string contentType) {
+    route(path, {.status = status, .body = std::move(body), .contentType = std::move(contentType)});
 }
 
-void AdServer::stall(std::string_view path) {
-    std::lock_guard lock(mutex_);
-    routes_[std::string(path)] = Route{200, {}, {}, true};
+void HttpServer::serveChunked(std::string_view path, std::string body) {
+    route(path, {.body = std::move(body), .contentType = "application/octet-stream", .chunked = true});
 }
 
-void AdServer::releaseStalled() {
+void HttpServer::redirect(std::string_view path, std::string location) {
+    route(path, {.status = 302, .location = std::move(location)});
+}
+
+void HttpServer::stall(std::string_view path) {
+    route(path, {.stall = true});
+}
+
+void HttpServer::releaseStalled() {
     {
         std::lock_guard lock(mutex_);
         releasedFlag_ = true;
@@ -72,17 +94,17 @@ void AdServer::releaseStalled() {
     released_.notify_all();
 }
 
-std::string AdServer::url(std::string_view path) const {
+std::string HttpServer::url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
-int AdServer::hits(std::string_view path) const {
+int HttpServer::hits(std::string_view path) const {
     std::lock_guard lock(mutex_);
     const auto it = hits_.find(path);
     return it == hits_.end() ? 0 : it->second;
 }
 
-int AdServer::totalHits() const {
+int HttpServer::totalHits() const {
     std::lock_guard lock(mutex_);
     return std::accumulate(hits_.begin(), hits_.end(), 0,
                            [](int sum, const auto& kv) { return sum + kv.second; });

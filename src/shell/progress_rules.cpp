@@ -1,19 +1,12 @@
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 
 namespace steelshift::progress {
 
-std::optional<KeyInfo> findKey(std::string_view name) {
-    for (const KeyInfo& info : kAllKeys) {
-        if (info.name == name) return info;
-    }
-    return std::nullopt;
-}
-
 std::int32_t clampOnEntry(ProgressStore& store, const UnlockClamp& clamp) {
     // Each step re-reads the store, as the screens do, so what they show is always what is stored.
-    if (store.GetInt(clamp.key) <= clamp.raiseAtOrBelow) store.SetInt(clamp.key, 1);
-    if (store.GetInt(clamp.key) >= clamp.capFrom) store.SetInt(clamp.key, clamp.capTo);
-    return store.GetInt(clamp.key);
+    if (store.get(clamp.key) <= clamp.raiseAtOrBelow) store.set(clamp.key, 1);
+    if (store.get(clamp.key) >= clamp.capFrom) store.set(clamp.key, clamp.capTo);
+    return store.get(clamp.key);
 }
 
 std::optional<IntKey> categoryLevelKey(std::int32_t categoryIndex) {
@@ -27,10 +20,10 @@ bool storeLevelProgress(ProgressStore& store, std::int32_t categoryIndex, std::i
                         std::int32_t sceneCount, std::int32_t& missionOpen) {
     const std::optional<IntKey> key = categoryLevelKey(categoryIndex);
     if (!key) return false;
-    store.SetInt(*key, wonBuildIndex - 2);
-    if (store.GetInt(*key) < sceneCount - 3) return false;
+    store.set(*key, wonBuildIndex - 2);
+    if (store.get(*key) < sceneCount - 3) return false;
     ++missionOpen;
-    store.SetInt(kMissionOpen, missionOpen);
+    store.set(kMissionOpen, missionOpen);
     return true;
 }
 
@@ -42,7 +35,7 @@ bool initialiseIfDefault(ProgressStore& store, std::string_view key, std::int32_
 }
 
 void resetRemoveAllAds(ProgressStore& store) {
-    store.SetInt(kMremoveAllAds, 0);
+    store.set(kMremoveAllAds, 0);
 }
 
 }  // namespace steelshift::progress

@@ -1,11 +1,9 @@
 // The shared progress rules: what a fresh installation shows, the clamps of the selection screens, the
 // level progress of a won mission and the initialise-if-default of the read-outs.
 
-#include "shell/progress_keys.hpp"
+#include "shell/progress_rules.hpp"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 #include "support/temp_dir.hpp"
 
@@ -37,18 +35,6 @@ protected:
     Writes writes_;
     ProgressStore store_;
 };
-
-TEST(ProgressKeys, EveryKeyIsListedOnceAndFoundByName) {
-    std::set<std::string_view> names;
-    for (const KeyInfo& info : kAllKeys) {
-        EXPECT_TRUE(names.insert(info.name).second) << "listed twice: \"" << info.name << "\"";
-        const auto found = findKey(info.name);
-        ASSERT_TRUE(found.has_value()) << info.name;
-        EXPECT_EQ(found->type, info.type);
-    }
-    EXPECT_EQ(findKey("")->type, KeyType::integer) << "the remove-ads switch of the placement wrapper";
-    EXPECT_FALSE(findKey("missionopen").has_value()) << "names are exact";
-}
 
 TEST_F(ProgressRules, AFreshInstallationShowsTheFirstOfEverything) {
     EXPECT_EQ(clampOnEntry(store_, kMissionOpenClamp), 1) << "one unlocked category";
