@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/draw_list.hpp"
+#include "app/frame_pacer.hpp"
 #include "app/headless.hpp"
 #include "app/key_map.hpp"
 #include "app/offscreen.hpp"
@@ -27,7 +28,8 @@ class GlRenderer;
 class Inspector;
 class SdlAudioBackend;
 
-/// The game's window. One per process; main thread only.
+/// The game's window. One per process; main thread only. Frames are paced by vsync or a frame cap
+/// (window.max_fps); while the window is paused it sleeps on the event queue.
 class Window {
 public:
     /// Opens the window (size, fullscreen and vsync from the [window] settings), the GL context, the sound
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<Inspector> inspector_;
     SdlAudioBackend* audio_ = nullptr;  // owned by the Audio service
     KeyMap keys_;
+    FramePacer pacer_;
     DrawList list_;
     FrameRecord frame_;
     std::deque<std::string> traceTail_;
