@@ -489,9 +489,24 @@ void DrawListBuilder::buildCanvas(Engine& engine, DrawList& out) {
                 }
             }
         }
+        addFocusRing(*ui, out);
         addGui(engine, out);
     }
     addAds(engine, out);
+}
+
+void DrawListBuilder::addFocusRing(Ui& ui, DrawList& out) {
+    if (!ui.focusVisible()) return;
+    const std::optional<ScreenRect> at = ui.focusRect();
+    if (!at) return;
+    // A bright frame just outside the button, thick enough to see on any screen size.
+    const float w = std::max(3.0f, ui.screenSize().y / 180.0f);
+    const ScreenRect r{at->min - Vec2{w, w}, at->size + Vec2{2 * w, 2 * w}};
+    const Colour ring{1.0f, 0.85f, 0.25f, 1.0f};
+    rect(out, {r.min, {r.size.x, w}}, ring);
+    rect(out, {{r.min.x, r.max().y - w}, {r.size.x, w}}, ring);
+    rect(out, {r.min, {w, r.size.y}}, ring);
+    rect(out, {{r.max().x - w, r.min.y}, {w, r.size.y}}, ring);
 }
 
 void DrawListBuilder::addGui(Engine& engine, DrawList& out) {

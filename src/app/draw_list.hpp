@@ -135,6 +135,7 @@ private:
     void addText3D(Engine& engine, DrawList& out);
     void addImage(DrawList& out, const UiDrawItem& item);
     void addGui(Engine& engine, DrawList& out);
+    void addFocusRing(Ui& ui, DrawList& out);
     void addAds(Engine& engine, DrawList& out);
     void addCreative(DrawList& out, const AdDraw& ad);
     void push(std::vector<DrawVertex>& vertices, std::vector<VertexBatch>& batches, DrawTexture texture,

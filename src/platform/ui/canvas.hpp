@@ -148,6 +148,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     float constantScale = 1.0f;  ///< pixels per unit (ConstantPixelSize)
     int sortOrder = 0;           ///< draw and hit order among canvases, higher on top
+    /// Its buttons take the keyboard focus (arrows, Tab, Return, Space); off for a level's controls,
+    /// where the arrows drive.
+    bool keyboardNavigation = true;
 
 protected:
     void onActivated() override;
