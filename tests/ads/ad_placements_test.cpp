@@ -9,24 +9,16 @@
 #include "ads/ad_ids.hpp"
 #include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
 
 namespace steelshift {
 namespace {
 
 using PuxAdSdk::AdIDs;
 
-// Ad trace events as "op unit" lines, the calls the wrapper made and what the network did.
-std::vector<std::string> adOps(testing::TestGame& game) {
-    std::vector<std::string> out;
-    for (const auto& e : game.traced("ad"))
-        out.push_back(e.text("op").value_or("?") + " " + e.text("unit").value_or(""));
-    return out;
-}
-
-int count(const std::vector<std::string>& ops, std::string_view prefix) {
-    int n = 0;
-    for (const auto& op : ops) n += op.starts_with(prefix);
-    return n;
+// The calls the wrapper made and what the network did, counted by "op unit" prefix.
+int count(testing::TestGame& game, std::string_view prefix) {
+    return testing::countAdCalls(game.trace(), prefix);
 }
 
 class MoPubAdsTest : public ::testing::Test {
@@ -72,22 +64,19 @@ TEST_F(MoPubAdsTest, BannersAreRequestedOncePerProcessAndTheBigBannerUsesItsOwnI
     game.runFor(0.6);  // filled
     MoPubAds::hideBigBanner(engine());
     MoPubAds::showBanner(engine());
-    const auto ops = adOps(game);
-    EXPECT_EQ(count(ops, "hide_banner big-banner"), 1);
-    EXPECT_EQ(count(ops, "show_banner banner-1"), 1);
+    EXPECT_EQ(count(game, "hide_banner big-banner"), 1);
+    EXPECT_EQ(count(game, "show_banner banner-1"), 1);
 }
 
 TEST_F(MoPubAdsTest, AnInterstitialIsShownOnlyWhenLoadedAndEveryShowRequestsTheNext) {
     MoPubAds::showAd(engine(), MoPubAds::_interstitialOnGpEndId);  // nothing loaded yet
-    auto ops = adOps(game);
-    EXPECT_EQ(count(ops, "show_interstitial"), 0);
-    EXPECT_EQ(count(ops, "request_interstitial inter-gp-end"), 1);
+    EXPECT_EQ(count(game, "show_interstitial"), 0);
+    EXPECT_EQ(count(game, "request_interstitial inter-gp-end"), 1);
     game.runFor(0.6);
     ASSERT_TRUE(ads().isInterstitialReady("inter-gp-end"));
     MoPubAds::showAd(engine(), MoPubAds::_interstitialOnGpEndId);
-    ops = adOps(game);
-    EXPECT_EQ(count(ops, "show_interstitial inter-gp-end"), 1);
-    EXPECT_EQ(count(ops, "request_interstitial inter-gp-end"), 2);
+    EXPECT_EQ(count(game, "show_interstitial inter-gp-end"), 1);
+    EXPECT_EQ(count(game, "request_interstitial inter-gp-end"), 2);
 }
 
 TEST_F(MoPubAdsTest, TheRemoveAdsSwitchStopsRequestsAndInterstitialsButNotShowAndHide) {
@@ -101,12 +90,11 @@ TEST_F(MoPubAdsTest, TheRemoveAdsSwitchStopsRequestsAndInterstitialsButNotShowAn
     MoPubAds::ShowRewardedVideo(engine(), MoPubAds::_VideoOnRewardId);
     MoPubAds::showBanner(engine());
     MoPubAds::hideBanner2(engine());
-    const auto ops = adOps(game);
-    EXPECT_EQ(count(ops, "request_"), 0);
-    EXPECT_EQ(count(ops, "show_interstitial"), 0);
-    EXPECT_EQ(count(ops, "show_video"), 0);
-    EXPECT_EQ(count(ops, "show_banner banner-1"), 1);
-    EXPECT_EQ(count(ops, "hide_banner banner-2"), 1);
+    EXPECT_EQ(count(game, "request_"), 0);
+    EXPECT_EQ(count(game, "show_interstitial"), 0);
+    EXPECT_EQ(count(game, "show_video"), 0);
+    EXPECT_EQ(count(game, "show_banner banner-1"), 1);
+    EXPECT_EQ(count(game, "hide_banner banner-2"), 1);
     EXPECT_FALSE(MoPubAds::bannerInit);  // nothing was requested, so a later call may still request
 }
 
@@ -127,9 +115,9 @@ TEST_F(MoPubAdsTest, RewardedVideosGoThroughUnlessTheyAreTheUnusedId) {
     MoPubAds::loadRewardedVideo(engine(), MoPubAds::_VideoOnRewardId);
     game.runFor(0.6);
     MoPubAds::showRewardVideo(engine(), MoPubAds::_HeyZappVideoRewardId);  // the empty, unused id: nothing
-    EXPECT_EQ(count(adOps(game), "show_video"), 0);
+    EXPECT_EQ(count(game, "show_video"), 0);
     MoPubAds::showRewardVideo(engine(), MoPubAds::_VideoOnRewardId);
-    EXPECT_EQ(count(adOps(game), "show_video video-reward"), 1);
+    EXPECT_EQ(count(game, "show_video video-reward"), 1);
 }
 
 }  // namespace

@@ -151,20 +151,4 @@ std::string AdsGame::everythingShown() {
     return out;
 }
 
-std::unique_ptr<Engine> shippedGame(const std::filesystem::path& assets, const TempDir& folder,
-                                    std::vector<SceneEntry> scenes) {
-    EngineConfig config;
-    config.settings.loadFile(assets / "settings.ini");
-    config.paths.assets = assets;
-    config.paths.data = folder.path() / "data";
-    config.paths.temp = folder.path() / "temp";
-    config.scenes = std::move(scenes);
-    auto engine = std::make_unique<Engine>(std::move(config));
-    engine->log().setConsoleLevel(LogLevel::Error);
-    engine->trace().setRecording(true);
-    installPlatformServices(*engine);
-    engine->scenes().load(0);
-    return engine;
-}
-
 }  // namespace steelshift::testing

@@ -67,10 +67,4 @@ public:
     Net& net;
 };
 
-/// The game as a player's device starts it: the shipped settings file and asset folder (`assets`), the data
-/// folder inside `folder`, the whole platform, the trace recorded, `scenes` as the build list and scene 0
-/// asked for (it loads in the first frame).
-std::unique_ptr<Engine> shippedGame(const std::filesystem::path& assets, const TempDir& folder,
-                                    std::vector<SceneEntry> scenes);
-
 }  // namespace steelshift::testing

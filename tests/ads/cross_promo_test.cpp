@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/http_server.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads/cross_promo.hpp"
 #include "platform/files/files.hpp"
 #include "platform/net/net.hpp"
+#include "support/http_server.hpp"
 #include "support/test_game.hpp"
 
 namespace steelshift {

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/http_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads/cross_promo.hpp"
@@ -19,7 +18,9 @@
 #include "platform/files/files.hpp"
 #include "platform/render/renderer.hpp"
 #include "shell/startup.hpp"
+#include "support/http_server.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_query.hpp"
 
 namespace steelshift {
 namespace {
@@ -59,12 +60,6 @@ std::vector<SceneEntry> startupScenes() {
     };
 }
 
-std::vector<std::string> adOps(Engine& engine) {
-    std::vector<std::string> out;
-    for (const auto& e : engine.trace().events("ad")) out.push_back(*e.text("op") + " " + *e.text("unit"));
-    return out;
-}
-
 bool has(const std::vector<std::string>& ops, const std::string& op) {
     return std::find(ops.begin(), ops.end(), op) != ops.end();
 }
@@ -89,14 +84,12 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     icons.serve("/moreadicons/" + app + ".1.png", 200, png(120));
     icons.serve("/moreadicons/" + app + ".2.png", 200, png(60));
 
-    testing::TempDir folder;
-    const std::unique_ptr<Engine> game = testing::shippedGame(kAssets, folder, startupScenes());
-    Engine& engine = *game;
+    testing::TestGame game(testing::Shipped{kAssets}, startupScenes());
+    Engine& engine = game.engine();
 
     // Real time passes for the web requests; the frames stay 60 Hz of game time.
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        return testing::pumpFrames(engine, done,
-                                   std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+        return game.pump(done, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
     };
 
     ASSERT_TRUE(runUntil([] { return BrevanoAds::brevanoAdsSdk_initialized; }, 8.0));
@@ -105,12 +98,12 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     ASSERT_FALSE(big.empty());
     ASSERT_TRUE(runUntil(
         [&] {
-            const auto ops = adOps(engine);
+            const auto ops = testing::adCalls(engine.trace());
             return has(ops, "banner_loaded " + big) &&
                    has(ops, "interstitial_loaded " + AdIDs::_interstitialOnExit);
         },
         8.0));
-    const auto ops = adOps(engine);
+    const auto ops = testing::adCalls(engine.trace());
     EXPECT_TRUE(has(ops, "init " + AdIDs::_bannerAdUnitId));
     EXPECT_TRUE(has(ops, "initialized " + AdIDs::_bannerAdUnitId));
     EXPECT_TRUE(has(ops, "request_banner " + big));
@@ -125,13 +118,13 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     ASSERT_TRUE(runUntil([&] { return icon->getComponent<SpriteRenderer>()->isActiveAndEnabled(); }, 8.0));
     EXPECT_TRUE(MiniADdIcon_script::miconok && MiniADdIcon_script::icon1ok && MiniADdIcon_script::icon2ok);
     for (const char* suffix : {".png", ".1.png", ".2.png"})
-        EXPECT_TRUE(fs::exists(folder.path() / "data" / (app + suffix))) << suffix;
+        EXPECT_TRUE(fs::exists(game.folder().path() / "data" / (app + suffix))) << suffix;
     EXPECT_NE(icon->getComponent<SpriteRenderer>()->sprite(), nullptr);
     EXPECT_EQ(MiniADdIcon_script::miniicon_url, "market://details?id=" + app);
 
     // The big banner stays for the configured wait, then the banner takes over and the menu loads.
     ASSERT_TRUE(runUntil([&] { return engine.scenes().activeName() == "MainMenu"; }, 10.0));
-    const auto after = adOps(engine);
+    const auto after = testing::adCalls(engine.trace());
     EXPECT_TRUE(has(after, "hide_banner " + big));
     EXPECT_TRUE(has(after, "request_banner " + AdIDs::_bannerAdUnitId));
 }

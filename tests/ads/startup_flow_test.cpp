@@ -6,22 +6,22 @@
 
 #include <filesystem>
 
-#include "support/http_server.hpp"
 #include "ads_fixture.hpp"
 #include "platform/crypto/base64.hpp"
 #include "platform/crypto/config_cipher.hpp"
 #include "platform/files/files.hpp"
 #include "platform/net/file_address.hpp"
+#include "support/http_server.hpp"
 
 namespace steelshift {
 namespace {
 
 using PuxAdSdk::AdIDs;
 using PuxAdSdk::BrevanoAds;
-using testing::HttpServer;
 using testing::AdsGame;
 using testing::configDocument;
 using testing::fullAttributes;
+using testing::HttpServer;
 
 constexpr std::string_view kRemotePath = "/adconfig/com.steelshift.game.xml";
 
@@ -135,9 +135,10 @@ std::string served(HttpServer& server, int status, std::string body) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fallback,
     ::testing::Values(
-        FallbackCase{
-            "ConnectionRefused",
-            [](HttpServer&, AdsGame&) { return cat("http://127.0.0.1:", testing::unusedPort(), kRemotePath); }},
+        FallbackCase{"ConnectionRefused",
+                     [](HttpServer&, AdsGame&) {
+                         return cat("http://127.0.0.1:", testing::unusedPort(), kRemotePath);
+                     }},
         FallbackCase{"NotFound", [](HttpServer& s, AdsGame&) { return served(s, 404, "no such page"); }},
         FallbackCase{
             "ServerError",

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <regex>
 
-#include "support/http_server.hpp"
 #include "ads/cross_promo.hpp"
 #include "ads_fixture.hpp"
 #include "platform/files/files.hpp"
 #include "platform/store/store_service.hpp"
 #include "platform/xml/xml_document.hpp"
+#include "support/http_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace steelshift {
@@ -31,40 +31,28 @@ std::string readText(const fs::path& path) {
     return text.ok() ? text.value() : std::string();
 }
 
-// The game as it starts: the real settings file and asset folder, the store and the web service, and the
+// The game as it starts: the real settings file and asset folder, the whole platform, and the
 // start-up scene (build index 0) with its host.
 struct StartupScene {
-    StartupScene() {
-        EngineConfig config;
-        config.settings.loadFile(kAssets / "settings.ini");
-        config.settings.loadText("net.connect_timeout = 2\nnet.total_timeout = 5\n", "scenario");
-        config.paths.assets = kAssets;
-        config.paths.data = folder.path() / "data";
-        config.paths.temp = folder.path() / "temp";
-        config.scenes = {{"StartUp", [](World& w) { w.object("GameStartScript").add<GameStartScript>(); }}};
-        engine = std::make_unique<Engine>(std::move(config));
-        engine->log().setConsoleLevel(LogLevel::Error);
-        engine->log().addSink([this](LogLevel, std::string_view text) { shown += std::string(text) + "\n"; });
-        engine->trace().setRecording(true);
-        engine->addService<StoreService>(*engine);
-        engine->addService<Net>(*engine);
-        engine->scenes().load(0);
-    }
-
     bool runUntilInitialised() {
-        return testing::pumpFrames(
-            *engine, [] { return BrevanoAds::brevanoAdsSdk_initialized; }, std::chrono::seconds(8));
+        return game.pump([] { return BrevanoAds::brevanoAdsSdk_initialized; });
     }
-    std::string everythingShown() const {
-        std::string out = shown;
-        for (const auto& e : engine->trace().events()) out += e.json() + "\n";
+    /// Every log line so far.
+    std::string shownLines() const {
+        std::string out;
+        for (const auto& line : game.logLines()) out += line + "\n";
         return out;
     }
-    Settings& settings() { return engine->settings(); }
+    std::string everythingShown() const {
+        std::string out = shownLines();
+        for (const auto& e : game.trace().events()) out += e.json() + "\n";
+        return out;
+    }
+    Settings& settings() { return game.engine().settings(); }
 
-    testing::TempDir folder;
-    std::unique_ptr<Engine> engine;
-    std::string shown;
+    testing::TestGame game{
+        testing::Shipped{kAssets, "net.connect_timeout = 2\nnet.total_timeout = 5\n"},
+        {{"StartUp", [](World& w) { w.object("GameStartScript").add<GameStartScript>(); }}}};
 };
 
 // The document's "IDs" element, read straight from a shipped or served source.
@@ -111,7 +99,7 @@ void expectConfiguredFrom(const SourceDocument& source, StartupScene& scene) {
     }
     EXPECT_EQ(BrevanoAds::CrossPromoPackages, join(expected, "*"));
 
-    ProgressStore& store = scene.engine->service<StoreService>().store();
+    ProgressStore& store = scene.game.store();
     EXPECT_EQ(store.GetString("BundleIdentifier"), scene.settings().getString("game.package_id"));
     EXPECT_EQ(store.GetString("PrivacyPolicy"), scene.settings().getString("links.privacy"));
     EXPECT_EQ(store.GetString("MoreApps"), scene.settings().getString("links.more_apps"));
@@ -154,18 +142,18 @@ TEST(StartupScenario, TheServedRemoteDocumentFillsTheConfiguration) {
     server.serve(address.substr(prefix.size()), 200,
                  readText(kContent / "remote" / "com.steelshift.game.xml"));
 
-    ASSERT_TRUE(scene.runUntilInitialised()) << scene.shown;
+    ASSERT_TRUE(scene.runUntilInitialised()) << scene.shownLines();
     EXPECT_EQ(server.totalHits(), 1);
-    EXPECT_EQ(scene.shown.find("REading Locally"), std::string::npos);
+    EXPECT_EQ(scene.shownLines().find("REading Locally"), std::string::npos);
     expectConfiguredFrom(SourceDocument(kContent / "remote" / "com.steelshift.game.xml"), scene);
 }
 
 TEST(StartupScenario, WithTheServerUnreachableTheCopyInsideTheAppIsUsed) {
     // Nothing listens on the configured address (the two scenarios hold the port in turn).
     StartupScene scene;
-    ASSERT_TRUE(scene.runUntilInitialised()) << scene.shown;
-    EXPECT_NE(scene.shown.find("WWW Error: could not connect"), std::string::npos) << scene.shown;
-    EXPECT_NE(scene.shown.find("Error reading file from network: REading Locally"), std::string::npos);
+    ASSERT_TRUE(scene.runUntilInitialised()) << scene.shownLines();
+    EXPECT_NE(scene.shownLines().find("WWW Error: could not connect"), std::string::npos) << scene.shownLines();
+    EXPECT_NE(scene.shownLines().find("Error reading file from network: REading Locally"), std::string::npos);
     expectConfiguredFrom(SourceDocument(kAssets / "Resources" / "com.steelshift.game.xml"), scene);
 }
 

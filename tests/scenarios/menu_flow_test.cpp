@@ -32,7 +32,8 @@ struct OfflineRun {
         ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 1.0));
         game.runFrames(2);
         tap(game, "BtnPlay");
-        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
+        ASSERT_TRUE(
+            game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
         game.runFrames(2);
     }
     testing::TestGame game;
@@ -46,12 +47,13 @@ TEST(BuildList, EveryNameTheScreensLoadIsRegisteredInTheOrderTheIndexRulesNeed) 
     EXPECT_EQ(s.nameAt(2), "MissionSelection");
     EXPECT_EQ(s.nameAt(3), "LevelSelection");
     // The first category's levels follow the level screen: winning the level at i unlocks i - 2.
-    for (int level = 1; level <= 4; ++level) EXPECT_EQ(s.indexOf(content::mainLevelsOf(0)[level - 1]), 3 + level);
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(s.indexOf(content::mainLevelsOf(0)[level - 1]), 3 + level);
     // The last scene of the build is the last level of the last category: its win (i - 2 = count - 3) opens
     // the next category.
     EXPECT_EQ(s.nameAt(s.count() - 1), content::mainLevelsOf(3).back());
-    for (const LevelScreenTable* t : {&kCarSceneTable, &kMissionFifthTable, &kMissionTwoTable, &kMissionThreeTable,
-                                      &kMissionFourTable, &kHorselevelTable}) {
+    for (const LevelScreenTable* t : {&kCarSceneTable, &kMissionFifthTable, &kMissionTwoTable,
+                                      &kMissionThreeTable, &kMissionFourTable, &kHorselevelTable}) {
         for (std::size_t i = 0; i < 4; ++i) {
             ASSERT_TRUE(s.indexOf(t->levels[i])) << t->levels[i];
             if (i > 0) {
@@ -61,9 +63,9 @@ TEST(BuildList, EveryNameTheScreensLoadIsRegisteredInTheOrderTheIndexRulesNeed) 
     }
     for (int c : {0, 2, 3})
         for (const auto& n : content::mainLevelsOf(c)) EXPECT_TRUE(s.indexOf(n)) << n;
-    for (const char* n : {"MissionFifthSelection", "MissionTwoSelection", "MissionThreeSelection",
-                          "MissionFourSelection", "HorselevelSelection", "CarSceneSelection", "Dog Run1",
-                          "Dog Run4", "NativeBannerAdScene"})
+    for (const char* n :
+         {"MissionFifthSelection", "MissionTwoSelection", "MissionThreeSelection", "MissionFourSelection",
+          "HorselevelSelection", "CarSceneSelection", "Dog Run1", "Dog Run4", "NativeBannerAdScene"})
         EXPECT_TRUE(s.indexOf(n)) << n;
     // The pickers' Next is the next build index; the vehicle picker's Back lands on a hop to the categories.
     EXPECT_EQ(s.nameAt(*s.indexOf("HorseSelection") + 1), "HorselevelSelection");

@@ -7,13 +7,14 @@
 #include <chrono>
 #include <filesystem>
 
-#include "support/http_server.hpp"
 #include "ads/ad_ids.hpp"
 #include "ads/brevano_ads.hpp"
 #include "ads_fixture.hpp"
 #include "content/build_list.hpp"
 #include "platform/files/files.hpp"
+#include "support/http_server.hpp"
 #include "support/temp_dir.hpp"
+#include "support/trace_query.hpp"
 
 namespace steelshift {
 namespace {
@@ -25,9 +26,7 @@ const fs::path kAssets = STEELSHIFT_ASSETS_DIR;
 const fs::path kContent = STEELSHIFT_AD_CONTENT_DIR;
 
 bool traced(Engine& engine, std::string_view op, std::string_view unit) {
-    for (const auto& e : engine.trace().events("ad"))
-        if (e.text("op") == op && e.text("unit") == unit) return true;
-    return false;
+    return testing::countAdCalls(engine.trace(), op, unit) > 0;
 }
 
 TEST(OnlineStartUp, TheRealStartUpSceneShowsTheBigBannerForTheConfiguredWaitThenTheMenu) {
@@ -40,14 +39,12 @@ TEST(OnlineStartUp, TheRealStartUpSceneShowsTheBigBannerForTheConfiguredWaitThen
     ASSERT_TRUE(document.ok());
     server.serve(remote.substr(std::string("http://127.0.0.1:8765").size()), 200, document.value());
 
-    testing::TempDir folder;
-    const std::unique_ptr<Engine> game = testing::shippedGame(kAssets, folder, content::gameScenes());
-    Engine& engine = *game;
+    testing::TestGame game(testing::Shipped{kAssets}, content::gameScenes());
+    Engine& engine = game.engine();
 
     // Web requests need real time; the frames stay 60 Hz of game time.
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        return testing::pumpFrames(engine, done,
-                                   std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+        return game.pump(done, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
     };
 
     ASSERT_TRUE(runUntil([] { return PuxAdSdk::BrevanoAds::brevanoAdsSdk_initialized; }, 8.0));

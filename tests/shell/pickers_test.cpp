@@ -1,5 +1,6 @@
-// The pickers: HorseSelection's wrapping through its models, SelectCar's arrows and its unlocks by rewarded
-// video (and what happens offline), and the mission-scene behaviours that show what was picked.
+// The pickers on the game's own screens (content's builders), played through taps: HorseSelection's wrapping
+// through its models, SelectCar's arrows and its unlocks by rewarded video (and what happens offline), and
+// the mission-scene behaviours that show what was picked.
 
 #include "shell/pickers.hpp"
 
@@ -9,79 +10,78 @@
 #include <map>
 #include <string>
 
-#include "ads/ad_ids.hpp"
+#include "content/build_list.hpp"
+#include "content/kit.hpp"
 #include "platform/audio/audio.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/net/net.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/graphics.hpp"
 #include "shell/progress_rules.hpp"
 #include "shell/selection.hpp"
+#include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
+#include "support/ui_driver.hpp"
 
 namespace steelshift {
 namespace {
 
 using testing::TestGame;
 
-const AudioClipRef& click() {
-    static const AudioClipRef clip = AudioClip::synthesise("click", {});
-    return clip;
+int sounds(TestGame& game, std::string_view host) {
+    return game.engine().service<Audio>().recorder()->count(host, "ButtonClick");
 }
 
-int sounds(TestGame& game) {
-    return game.engine().service<Audio>().recorder()->count("Picker", "click");
+// The game's build list with the Ui, `scene` loaded and started; `arrange` runs on the store before.
+void openScene(TestGame& game, std::string_view scene) {
+    testing::installUi(game);
+    game.scenes().load(scene);
+    game.runFrames(2);
+    ASSERT_EQ(game.scenes().activeName(), scene);
 }
 
 // --- HorseSelection ------------------------------------------------------------------
 
 struct HorseGame {
-    TestGame game{{{"Menu", [](World&) {}}, {"Picker", [](World&) {}}, {"Level", [](World&) {}}}};
+    TestGame game{content::gameScenes()};
     HorseSelection* picker = nullptr;
 
     HorseGame() {
-        game.scenes().load("Picker");
-        game.runFrames(1);
-        game.build([&](World& w) {
-            GameObject& o = w.create("Picker");
-            o.addComponent<AudioSource>();
-            picker = &o.addComponent<HorseSelection>();
-            picker->buttonSound = click();
-            for (int i = 0; i < 5; ++i) picker->GOList.push_back(w.create("Model" + std::to_string(i)));
-        });
-        game.time().setScale(0.5f);
-        game.runFrames(1);
+        game.time().setScale(0.5f);  // the picker's start puts it back to 1
+        openScene(game, "HorseSelection");
+        picker = game.world().find("HorseSelection")->getComponent<HorseSelection>();
     }
     int shown() {
         int which = -1;
         for (int i = 0; i < 5; ++i) {
-            if (game.world().find("Model" + std::to_string(i)) == nullptr) continue;
+            if (game.world().find("Vehicle" + std::to_string(i + 1)) == nullptr) continue;
             EXPECT_EQ(which, -1) << "more than one model shown";
             which = i;
         }
         return which;
     }
+    int sounds() { return steelshift::sounds(game, "HorseSelection"); }
 };
 
-TEST(HorseSelection, ShowIdWrapsAtBothEndsAndStoresTheShownModel) {
+TEST(HorseSelection, TheArrowButtonsWrapAtBothEndsAndStoreTheShownModel) {
     HorseGame g;
     EXPECT_EQ(g.shown(), 0);
     EXPECT_EQ(g.game.time().scale(), 1.0f);
     EXPECT_EQ(g.game.store().GetInt(progress::kSelectedHorse), 0);
 
-    g.picker->ShowPrevious();
+    testing::tap(g.game, "BtnPrevious");
     EXPECT_EQ(g.shown(), 4);
     EXPECT_EQ(g.game.store().GetInt(progress::kSelectedHorse), 4);
-    g.picker->ShowNext();
+    testing::tap(g.game, "BtnNext");
     EXPECT_EQ(g.shown(), 0);
-    g.picker->ShowID(3);
-    g.picker->ShowNext();
-    g.picker->ShowNext();
+    for (int i = 0; i < 3; ++i) testing::tap(g.game, "BtnNext");
+    EXPECT_EQ(g.shown(), 3);
+    testing::tap(g.game, "BtnNext");
+    testing::tap(g.game, "BtnNext");
     EXPECT_EQ(g.shown(), 0);
     EXPECT_EQ(g.game.store().GetInt(progress::kSelectedHorse), 0);
-    g.game.runFrames(1);
-    EXPECT_EQ(sounds(g.game), 4);  // one per step
+    EXPECT_EQ(g.sounds(), 7);  // one per step
     EXPECT_TRUE(g.game.logged("0 Selected"));
 }
 
@@ -92,55 +92,83 @@ TEST(HorseSelection, TheArrowKeysStepAndPlayTheSoundTwice) {
     g.game.tapKey(Key::Left);
     g.game.tapKey(Key::Left);
     EXPECT_EQ(g.shown(), 4);
-    EXPECT_EQ(sounds(g.game), 6);
+    EXPECT_EQ(g.sounds(), 6);
 }
 
-TEST(HorseSelection, NextKeepsTheChoiceAndLoadsTheNextScene) {
+TEST(HorseSelection, SelectKeepsTheChoiceAndLoadsTheNextScene) {
     HorseGame g;
-    g.picker->ShowID(2);
-    g.picker->ButtonNexLevel();
+    testing::tap(g.game, "BtnNext");
+    testing::tap(g.game, "BtnNext");
+    testing::tap(g.game, "BtnSelect");
     g.game.runFrames(1);
     EXPECT_EQ(HorseSelection::Car_Selected, 2);
-    EXPECT_EQ(g.game.scenes().activeName(), "Level");
-    EXPECT_EQ(sounds(g.game), 1);
+    EXPECT_EQ(g.game.scenes().activeName(), "HorselevelSelection");
+    EXPECT_EQ(g.sounds(), 3);
+}
+
+TEST(HorseSelection, BackLandsOnTheHopToTheCategoryScreen) {
+    HorseGame g;
+    testing::tap(g.game, "BtnBack");
+    g.game.runFrames(2);
+    EXPECT_EQ(g.game.scenes().activeName(), content::kCategoryScreenName);
 }
 
 // --- SelectCar -------------------------------------------------------------------------
 
-constexpr std::array kCarObjects{"D1",         "D2",         "D3",        "D4",          "rightButton",
-                                 "LeftButton", "PlayButton", "selectbtn", "d1btns",      "d2btns",
-                                 "d3btns",     "d4btns",     "d2slelect", "d3slelect",   "d4slelect",
-                                 "d2buy",      "d3buy",      "d4buy",     "internetDia", "Dogg"};
+// The picker's fields by name, so a case reads which of its objects are on.
+const std::map<std::string, Ref<GameObject> SelectCar::*> kCarFields{
+    {"D1", &SelectCar::D1},
+    {"D2", &SelectCar::D2},
+    {"D3", &SelectCar::D3},
+    {"D4", &SelectCar::D4},
+    {"rightButton", &SelectCar::rightButton},
+    {"LeftButton", &SelectCar::LeftButton},
+    {"PlayButton", &SelectCar::PlayButton},
+    {"selectbtn", &SelectCar::selectbtn},
+    {"d1btns", &SelectCar::d1btns},
+    {"d2btns", &SelectCar::d2btns},
+    {"d3btns", &SelectCar::d3btns},
+    {"d4btns", &SelectCar::d4btns},
+    {"d2slelect", &SelectCar::d2slelect},
+    {"d3slelect", &SelectCar::d3slelect},
+    {"d4slelect", &SelectCar::d4slelect},
+    {"d2buy", &SelectCar::d2buy},
+    {"d3buy", &SelectCar::d3buy},
+    {"d4buy", &SelectCar::d4buy},
+    {"internetDia", &SelectCar::internetDia},
+};
+
+// The game's model picker. Its unlock also updates a coin label on the camera's category screen when one
+// is there, so the scene gets one beside the picker's own content.
+std::vector<SceneEntry> carScenes() {
+    std::vector<SceneEntry> scenes = content::gameScenes();
+    for (SceneEntry& e : scenes) {
+        if (e.name != "SelectCar") continue;
+        e.build = [real = e.build](World& w) {
+            real(w);
+            GameObject* camera = w.findWithTag("MainCamera");
+            camera->addComponent<MissionOneSelection>().TotalCoinss = content::kit::label(
+                *w.find("Canvas"), "Coins", RectLayout::anchored({1, 1}, {-150, -60}, {260, 60}), "0", 40);
+        };
+    }
+    return scenes;
+}
 
 struct CarGame {
-    TestGame game;
+    TestGame game{carScenes()};
     SelectCar* picker = nullptr;
-    std::map<std::string, Ref<GameObject>> objects;
 
-    CarGame(int storedBuyDog3 = 0) {
-        PuxAdSdk::AdIDs::_VideoOnRewardId = "video";
+    explicit CarGame(int storedBuyDog3 = 0) {
+        testing::setTestPlacementIds();
         game.store().SetInt(progress::kBuyDog3, storedBuyDog3);
-        game.build([&](World& w) {
-            GameObject& camera = w.create("Main Camera");
-            camera.setTag("MainCamera");
-            auto& screen = camera.addComponent<MissionOneSelection>();
-            screen.TotalCoinss = w.create("Coins").addComponent<Text>();
-            picker = &w.create("Picker").addComponent<SelectCar>();
-            for (const char* name : kCarObjects) objects[name] = w.create(name);
-            // The editor leaves these off; the picker switches them on.
-            for (const char* name : {"LeftButton", "d2btns", "d3btns", "d4btns", "d2slelect", "d3slelect",
-                                     "d4slelect", "internetDia"})
-                objects[name]->setActive(false);
-            SelectCar& p = *picker;
-            Ref<GameObject>* fields[] = {
-                &p.D1,        &p.D2,     &p.D3,     &p.D4,     &p.rightButton, &p.LeftButton, &p.PlayButton,
-                &p.selectbtn, &p.d1btns, &p.d2btns, &p.d3btns, &p.d4btns,      &p.d2slelect,  &p.d3slelect,
-                &p.d4slelect, &p.d2buy,  &p.d3buy,  &p.d4buy,  &p.internetDia, &p.Dogg};
-            for (std::size_t i = 0; i < kCarObjects.size(); ++i) *fields[i] = objects[kCarObjects[i]];
-        });
-        game.runFrames(1);
+        openScene(game, "SelectCar");
+        picker = game.world().find("SelectCar")->getComponent<SelectCar>();
     }
-    bool on(const char* name) { return objects[name]->activeSelf(); }
+    bool on(const char* name) { return (picker->*kCarFields.at(name))->activeSelf(); }
+    // Right until model `n` (2 .. 4) shows.
+    void showModel(int n) {
+        for (int i = 1; i < n; ++i) testing::tap(game, "BtnRight");
+    }
 };
 
 TEST(SelectCar, RightThreeTimesHidesTheRightButtonAndBackToTheFirstShowsPlay) {
@@ -157,8 +185,7 @@ TEST(SelectCar, RightThreeTimesHidesTheRightButtonAndBackToTheFirstShowsPlay) {
                           {false, 2, "D3", "d3btns"}, {false, 1, "D2", "d2btns"}, {false, 0, "D1", nullptr}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.counter);
-        s.right ? g.picker->moveRight() : g.picker->moveLeft();
-        g.game.runFrames(1);
+        testing::tap(g.game, s.right ? "BtnRight" : "BtnLeft");
         EXPECT_EQ(SelectCar::counter, s.counter);
         EXPECT_EQ(g.game.store().GetInt(progress::kDogSelection), s.counter);
         for (const char* model : {"D1", "D2", "D3", "D4"})
@@ -178,33 +205,34 @@ TEST(SelectCar, RightThreeTimesHidesTheRightButtonAndBackToTheFirstShowsPlay) {
 TEST(SelectCar, OfflineOnlyTheNoInternetPanelShowsAndNothingUnlocks) {
     CarGame g;
     g.game.engine().service<Net>().setReachable(false);
-    g.picker->Buydog2();
-    g.game.runFrames(1);
+    g.showModel(2);
+    testing::tap(g.game, "D2Buy");
     EXPECT_TRUE(g.on("internetDia"));
     EXPECT_TRUE(g.on("d2buy"));
     EXPECT_FALSE(g.on("d2slelect"));
     EXPECT_EQ(g.game.store().GetInt(progress::kBuyDog2), 0);
-    for (const TraceEvent& e : g.game.traced("ad")) EXPECT_NE(e.text("unit"), std::string("video"));
-    g.picker->InternetDiaHide();
+    for (const std::string& call : testing::adCalls(g.game.trace()))
+        EXPECT_FALSE(call.ends_with(" video-reward")) << call;
+    testing::tap(g.game, "BtnInternetOk");
     EXPECT_FALSE(g.on("internetDia"));
 }
 
 TEST(SelectCar, AskingForTheVideoUnlocksTheModelAndTheNextVisitShowsItsSelectButton) {
     CarGame g;
     g.game.store().SetInt(progress::kTotalCoins, 500);
-    g.picker->Buydog3();
-    g.game.runFrames(1);
+    g.showModel(3);
+    testing::tap(g.game, "D3Buy");
     EXPECT_EQ(g.game.store().GetInt(progress::kBuyDog3), 1);
     EXPECT_EQ(SelectCar::buydog3, 0);
     EXPECT_TRUE(g.on("d3slelect"));
     EXPECT_FALSE(g.on("d3buy"));
     EXPECT_FALSE(g.on("internetDia"));
     EXPECT_EQ(g.game.world().find("Coins")->getComponent<Text>()->text, "500");
-    int videoCalls = 0;
-    for (const TraceEvent& e : g.game.traced("ad"))
-        if (e.text("unit") == std::string("video") && e.text("op") == std::string("request_video"))
-            ++videoCalls;
-    EXPECT_EQ(videoCalls, 1);
+    EXPECT_EQ(testing::countAdCalls(g.game.trace(), "request_video", "video-reward"), 1);
+    // Its Play leads on to the car levels.
+    testing::tap(g.game, "D3Select");
+    g.game.runFrames(1);
+    EXPECT_EQ(g.game.scenes().activeName(), "CarSceneSelection");
 }
 
 TEST(SelectCar, StartShowsTheSelectButtonsOfModelsUnlockedBefore) {

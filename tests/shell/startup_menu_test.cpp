@@ -1,6 +1,7 @@
-// The start-up hand-over and the main menu, played on small scenes built here: the start-up scene leaves for
-// the menu when offline, after its time-outs, or through the new-version offer and the loading panel; the
-// menu's buttons, the Back key and the exit panel; the rate-us dialog of the mission scenes.
+// The start-up hand-over and the main menu, played on the game's own scenes (content's builders): the
+// start-up scene leaves for the menu when offline, after its time-outs, or through the new-version offer and
+// the loading panel; the menu's buttons, the Back key and the exit panel; the rate-us dialog of the mission
+// scenes.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "ads/ad_ids.hpp"
 #include "ads/cross_promo.hpp"
+#include "content/build_list.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/bridge/analytics.hpp"
@@ -20,6 +22,7 @@
 #include "shell/startup.hpp"
 #include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
 #include "support/ui_driver.hpp"
 
 namespace steelshift {
@@ -35,45 +38,39 @@ std::vector<std::string> urlsOpened(testing::TestGame& game) {
     return out;
 }
 
-int adCalls(testing::TestGame& game, std::string_view op, std::string_view unit) {
-    int n = 0;
-    for (const auto& e : game.traced("ad"))
-        if (e.text("op") == op && e.text("unit") == unit) ++n;
-    return n;
-}
-
 // --- the start-up scene ---------------------------------------------------------------------------------
 
+// The game's start-up scene and the menu it hands over to; nothing else is in the build list.
+std::vector<SceneEntry> startupScenes() {
+    return {{"StartUp", content::buildStartUp}, {"MainMenu", [](World& w) { w.create("Menu"); }}};
+}
+
+// What the start-up scene's loader holds: the offer, the loading panel with its NativeAdScene, the spinner.
 struct StartupScene {
+    StartupScene() = default;
+    explicit StartupScene(testing::TestGame& game) {
+        GameObject* host = game.world().find("ShowLoadingPanel");
+        EXPECT_NE(host, nullptr) << "the start-up scene is not loaded";
+        if (!host) return;
+        loader = host->getComponent<ShowLoadingPanel>();
+        dialog = loader->DownloadNewGameDialog;
+        panel = loader->Loading_Panel_NativeAd;
+        spinner = loader->Spinner;
+        adScene = panel->getComponent<NativeAdScene>();
+    }
     Ref<ShowLoadingPanel> loader;
     Ref<NativeAdScene> adScene;
     Ref<GameObject> dialog, panel, spinner;
 };
 
-// The start-up scene as its content lays it out: the offer and the loading panel off, the panel's
-// NativeAdScene disabled until the loader enables it.
-std::vector<SceneEntry> startupScenes(StartupScene& s, bool adSceneEnabled = false) {
-    return {{"StartUp",
-             [&s, adSceneEnabled](World& w) {
-                 s.dialog = w.object("DownloadNewGameDialog").active(false).get();
-                 s.panel = w.object("Loading_Panel_NativeAd").active(adSceneEnabled).get();
-                 s.adScene = s.panel->addComponent<NativeAdScene>();
-                 s.adScene->setEnabled(adSceneEnabled);
-                 s.spinner = w.create("Spinner");
-                 if (adSceneEnabled) return;  // the panel alone, as it runs once the loader has enabled it
-                 s.loader = w.create("Loader").addComponent<ShowLoadingPanel>();
-                 s.loader->DownloadNewGameDialog = s.dialog;
-                 s.loader->Loading_Panel_NativeAd = s.panel;
-                 s.loader->Spinner = s.spinner;
-             }},
-            {"MainMenu", [](World& w) { w.create("Menu"); }}};
+// What the second cross-promotion icon does when its entry arrives.
+void configurationArrives(testing::TestGame& game) {
+    MiniADdIcon2_script::miniicon_url = "market://details?id=com.pux.newversion";
+    game.runFrames(2);
 }
 
-class StartupHandOver : public ::testing::TestWithParam<bool> {};  // true: the loading panel's NativeAdScene
-
-TEST_P(StartupHandOver, OfflineTheMenuLoadsOnTheFirstInterfacePass) {
-    StartupScene s;
-    testing::TestGame game(startupScenes(s, GetParam()));
+TEST(StartupHandOver, OfflineTheMenuLoadsOnTheFirstInterfacePass) {
+    testing::TestGame game(startupScenes());
     game.engine().service<Net>().setReachable(false);
     game.scenes().load(0);
     game.runFrames(1);
@@ -84,20 +81,28 @@ TEST_P(StartupHandOver, OfflineTheMenuLoadsOnTheFirstInterfacePass) {
     EXPECT_TRUE(game.traced("ad").empty());  // no ads are configured offline
 }
 
-TEST_P(StartupHandOver, AStalledStartGivesUpAfterItsTimeOut) {
-    // Online, but no configuration ever arrives: ShowLoadingPanel leaves after 41 s, the loading panel's
-    // NativeAdScene after 31 s of being enabled.
-    StartupScene s;
-    testing::TestGame game(startupScenes(s, GetParam()));
-    const double timeout = GetParam() ? 31.0 : 41.0;
+// Online, but the start stalls: with no configuration ShowLoadingPanel leaves after 41 s; once the loading
+// panel is up (the configuration came, the ad network never answers) its NativeAdScene leaves 31 s after it
+// was enabled.
+class StartupHandOverTimeOut : public ::testing::TestWithParam<bool> {};  // true: the loading panel is up
+
+TEST_P(StartupHandOverTimeOut, AStalledStartGivesUpAfterItsTimeOut) {
+    testing::TestGame game(startupScenes());
     game.scenes().load(0);
+    game.runFrames(2, kFrame);
+    double timeout = 41.0 - 2 * kFrame;
+    if (GetParam()) {
+        configurationArrives(game);
+        ASSERT_TRUE(StartupScene(game).adScene->enabled());
+        timeout = 31.0;
+    }
     game.runFor(timeout - 0.5, kFrame);
     EXPECT_EQ(game.scenes().activeName(), "StartUp");
     game.runFor(1.5, kFrame);  // the frame past the limit asks, the next one loads
     EXPECT_EQ(game.scenes().activeName(), "MainMenu");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShowLoadingPanelOrNativeAdScene, StartupHandOver, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ShowLoadingPanelOrNativeAdScene, StartupHandOverTimeOut, ::testing::Bool());
 
 class StartupOffer : public ::testing::Test {
 protected:
@@ -105,17 +110,15 @@ protected:
         AdIDs::FlurryID = "flurry-key";
         AdIDs::EnableDelayForbuttonsOnDialogs = "1";
         AdIDs::EnableDelayForLevelSelectionLoadingPanel = "0";
+        testing::installUi(game);
         game.scenes().load(0);
         game.runFrames(2);
+        s = StartupScene(game);
     }
-    // What the second cross-promotion icon does when its entry arrives.
-    void configurationArrives() {
-        MiniADdIcon2_script::miniicon_url = "market://details?id=com.pux.newversion";
-        game.runFrames(2);
-    }
+    void configurationArrives() { steelshift::configurationArrives(game); }
 
+    testing::TestGame game{startupScenes()};
     StartupScene s;
-    testing::TestGame game{startupScenes(s)};
 };
 
 TEST_F(StartupOffer, NothingHappensUntilTheSecondIconHasItsLink) {
@@ -165,11 +168,7 @@ TEST_P(StartupOfferButtons, BothButtonsContinueWithTheLoadingPanel) {
     EXPECT_FALSE(s.spinner->activeSelf());
     EXPECT_EQ(game.traced("analytics").size(), 2u);
 
-    if (c.download) {
-        s.loader->OpenNewGameStoreLink();
-    } else {
-        s.loader->CanceledNewGameStoreLink();
-    }
+    testing::tap(game, c.download ? "BtnDownloadNewGame" : "BtnCancelNewGame");
     EXPECT_FALSE(s.dialog->activeSelf());
     EXPECT_TRUE(s.panel->activeSelf());
     EXPECT_TRUE(s.adScene->enabled());
@@ -188,86 +187,30 @@ INSTANTIATE_TEST_SUITE_P(Offer, StartupOfferButtons,
 // --- the main menu
 // ------------------------------------------------------------------------------------------
 
-// The menu scene: a canvas of buttons wired to the menu's operations, the exit and rate-us panels (off), the
-// loading panel and its dial (off, the dial's filler disabled), the menu object with its audio source.
+// What a menu test reads of the game's menu scene: the menu behaviour and its loading dial.
 struct MenuScene {
     Ref<MainMenu> menu;
     Ref<Image> dialImage;
     Ref<Healthbar_NativeAd> dialFiller;
 };
 
+// The menu's own buttons (content's names) and the fields the menu switches them through.
 struct MenuButton {
     const char* name;
-    Ref<GameObject> MainMenu::*field;  // null: not one of the menu's fields
-    void (MainMenu::*handler)();
+    Ref<GameObject> MainMenu::*field;
 };
 
 const std::vector<MenuButton>& menuButtons() {
     static const std::vector<MenuButton> buttons{
-        {"Play", &MainMenu::play, &MainMenu::Play},
-        {"MoreApps", &MainMenu::moreapps, &MainMenu::MoreApps},
-        {"FeedBack", &MainMenu::feedback, &MainMenu::FeedBack},
-        {"Exit", &MainMenu::exitbt, &MainMenu::Exit},
-        {"PrivacyPolicy", &MainMenu::privacypolicy, &MainMenu::PrivacyPolicy},
-        {"Share", &MainMenu::shrebtn, &MainMenu::shareText},
-        {"Video", &MainMenu::videobtn, &MainMenu::WatchVideo_getaReward},
+        {"BtnPlay", &MainMenu::play},
+        {"BtnMoreApps", &MainMenu::moreapps},
+        {"BtnFeedBack", &MainMenu::feedback},
+        {"BtnExit", &MainMenu::exitbt},
+        {"BtnPrivacyPolicy", &MainMenu::privacypolicy},
+        {"BtnShare", &MainMenu::shrebtn},
+        {"BtnVideo", &MainMenu::videobtn},
     };
     return buttons;
-}
-
-// Buttons sit in a row by slot; the panels' buttons in a row of their own, so none covers a menu button.
-void addButton(World& w, Transform& parent, const char* name, int slot, MainMenu& menu,
-               void (MainMenu::*handler)(), float row = 0.0f) {
-    GameObject& button = w.create(name, &parent);
-    button.addComponent<UiRect>(
-        RectLayout::anchored({0.5f, 0.5f}, {-500.0f + 110.0f * slot, row}, {100, 60}));
-    button.addComponent<Image>();
-    button.addComponent<Button>().onClick.add(menu, handler);
-}
-
-SceneBuilder menuScene(MenuScene& s) {
-    return [&s](World& w) {
-        GameObject& canvas = w.create("Canvas");
-        canvas.addComponent<Canvas>(Vec2{1280, 720});
-        canvas.addComponent<UiRect>(RectLayout::stretched());
-
-        GameObject& menuObject = w.create("Menu");
-        menuObject.addComponent<AudioSource>();
-        auto& menu = menuObject.addComponent<MainMenu>();
-        s.menu = menu;
-        menu.buttonSound = AudioClip::synthesise("ButtonClick", SoundRecipe{});
-
-        int slot = 0;
-        for (const auto& b : menuButtons()) {
-            addButton(w, canvas.transform(), b.name, slot++, menu, b.handler);
-            menu.*(b.field) = w.find(b.name);
-        }
-        menu.miniadicon = w.create("MiniAdIcon", &canvas.transform());
-
-        GameObject& exitPanel = w.create("ExitDialog", &canvas.transform());
-        exitPanel.addComponent<UiRect>(RectLayout::stretched());
-        addButton(w, exitPanel.transform(), "Yes", 3, menu, &MainMenu::ButtonYes, -200.0f);
-        addButton(w, exitPanel.transform(), "No", 5, menu, &MainMenu::ButtonNo, -200.0f);
-        exitPanel.setActive(false);
-        menu.dialogexit = exitPanel;
-
-        GameObject& rate = w.create("RateUs", &canvas.transform());
-        rate.addComponent<UiRect>(RectLayout::stretched());
-        addButton(w, rate.transform(), "RateNow", 3, menu, &MainMenu::FeedBack_Dialog, 200.0f);
-        addButton(w, rate.transform(), "NotNow", 5, menu, &MainMenu::ButtonNo_RateusDialog, 200.0f);
-        menu.diaRateUS = rate;
-
-        menu.Loading = w.object("Loading").active(false).get();
-        GameObject& dial = w.object("Circlebar").tag("Healthbar").active(false);
-        s.dialImage = dial.addComponent<Image>();
-        s.dialImage->setFillAmount(0.0f);
-        s.dialFiller = dial.addComponent<Healthbar_NativeAd>();
-        s.dialFiller->circularSilder = s.dialImage;
-        s.dialFiller->time = 1.0f;
-        s.dialFiller->setEnabled(false);
-        menu.Healthcirclrbar = dial;
-        menu.Circleimage = s.dialImage;
-    };
 }
 
 Settings menuSettings() {
@@ -281,7 +224,10 @@ Settings menuSettings() {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing::setTestPlacementIds(); }
+    void SetUp() override {
+        testing::setTestPlacementIds();
+        testing::installUi(game);
+    }
     // A run that starts in the menu, the package id and the more-apps page stored by an earlier run.
     void enterMenu(int storedRemoveAds = 1) {
         game.store().SetString(progress::kBundleIdentifier, "com.pux.robotcar");
@@ -289,9 +235,19 @@ protected:
         game.store().SetInt(progress::kMremoveAllAds, storedRemoveAds);
         game.scenes().load(1);
         game.runFrames(2);
+        GameObject* host = game.world().find("MainMenu");
+        ASSERT_NE(host, nullptr);
+        s.menu = host->getComponent<MainMenu>();
         ASSERT_TRUE(s.menu);
+        s.dialImage = s.menu->Circleimage;
+        s.dialFiller = s.menu->Healthcirclrbar->getComponent<Healthbar_NativeAd>();
     }
-    int clicks() { return game.engine().service<Audio>().recorder()->count("Menu", "ButtonClick"); }
+    // The rate-us panel, as a mission's end would have shown it.
+    void showRateUs() {
+        s.menu->diaRateUS->setActive(true);
+        game.runFrames(1);
+    }
+    int clicks() { return game.engine().service<Audio>().recorder()->count("MainMenu", "ButtonClick"); }
     bool shown(std::string_view name) {
         GameObject* o = game.world().find(name);
         return o && o->activeInHierarchy();
@@ -299,7 +255,7 @@ protected:
 
     MenuScene s;
     testing::TestGame game{{{"StartUp", [](World&) {}},
-                            {"MainMenu", menuScene(s)},
+                            {"MainMenu", content::buildMainMenu},
                             {"Category", [](World& w) { w.create("Categories"); }}},
                            menuSettings()};
 };
@@ -310,8 +266,8 @@ TEST_F(MenuTest, EnteringTheMenuShowsItsAdsAndResetsRemoveAds) {
     EXPECT_EQ(MainMenu::BundleIdentifier, "com.pux.robotcar");
     EXPECT_FALSE(s.menu->showAd);
     EXPECT_FALSE(s.menu->Exitadd);
-    EXPECT_EQ(adCalls(game, "request_banner", "banner-1"), 1);
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-selection"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_banner", "banner-1"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-selection"), 1);
 }
 
 TEST_F(MenuTest, RemoveAdsIsZeroAfterEveryVisitWhateverWasStored) {
@@ -323,12 +279,12 @@ TEST_F(MenuTest, RemoveAdsIsZeroAfterEveryVisitWhateverWasStored) {
 
 TEST_F(MenuTest, PlayShowsTheDialForASecondThenLoadsTheCategoryScreen) {
     enterMenu();
-    testing::tap(game, "Play");
+    testing::tap(game, "BtnPlay");
     for (const auto& b : menuButtons()) EXPECT_FALSE(shown(b.name)) << b.name;
     EXPECT_TRUE(shown("Loading"));
-    EXPECT_TRUE(shown("Circlebar"));
+    EXPECT_TRUE(shown("Healthcirclrbar"));
     EXPECT_TRUE(s.dialFiller->enabled());
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-gp-end"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-gp-end"), 1);
     EXPECT_EQ(clicks(), 1);
 
     game.runFor(0.5);
@@ -343,43 +299,44 @@ TEST_F(MenuTest, BackTwiceRequestsTheExitInterstitialTwiceAndKeepsTheExitPanel) 
     enterMenu();
     game.tapKey(Key::Escape);
     game.tapKey(Key::Escape);
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-exit"), 2);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-exit"), 2);
     EXPECT_TRUE(game.logged("exit ad id:inter-exit"));
     EXPECT_TRUE(shown("ExitDialog"));
-    for (const char* hidden : {"Play", "MoreApps", "FeedBack", "Exit"}) EXPECT_FALSE(shown(hidden)) << hidden;
+    for (const char* hidden : {"BtnPlay", "BtnMoreApps", "BtnFeedBack", "BtnExit"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
     // Back leaves the privacy, share and video buttons and the banner alone; only the exit button swaps them.
-    for (const char* kept : {"PrivacyPolicy", "Share", "Video"}) EXPECT_TRUE(shown(kept)) << kept;
-    EXPECT_EQ(adCalls(game, "show_banner", "big-banner"), 0);
+    for (const char* kept : {"BtnPrivacyPolicy", "BtnShare", "BtnVideo"}) EXPECT_TRUE(shown(kept)) << kept;
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "show_banner", "big-banner"), 0);
     EXPECT_TRUE(MainMenu::ads);
     EXPECT_EQ(clicks(), 2);
 }
 
 TEST_F(MenuTest, TheExitButtonAndNoBringEveryButtonBack) {
     enterMenu();
-    testing::tap(game, "Exit");
+    testing::tap(game, "BtnExit");
     EXPECT_TRUE(shown("ExitDialog"));
     for (const auto& b : menuButtons()) EXPECT_FALSE(shown(b.name)) << b.name;
     EXPECT_FALSE(shown("MiniAdIcon"));
-    EXPECT_EQ(adCalls(game, "request_interstitial", "inter-exit"), 1);
-    EXPECT_EQ(adCalls(game, "hide_banner", "banner-1"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_interstitial", "inter-exit"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "hide_banner", "banner-1"), 1);
 
-    testing::tap(game, "No");
+    testing::tap(game, "BtnExitNo");
     EXPECT_FALSE(shown("ExitDialog"));
     for (const auto& b : menuButtons()) EXPECT_TRUE(shown(b.name)) << b.name;
     EXPECT_TRUE(shown("MiniAdIcon"));
     EXPECT_TRUE(game.logged("quit"));
-    EXPECT_EQ(adCalls(game, "hide_banner", "big-banner"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "hide_banner", "big-banner"), 1);
     EXPECT_EQ(clicks(), 2);
     EXPECT_FALSE(game.engine().quitRequested());
 
-    testing::tap(game, "Exit");
-    testing::tap(game, "Yes");
+    testing::tap(game, "BtnExit");
+    testing::tap(game, "BtnExitYes");
     EXPECT_TRUE(game.engine().quitRequested());
 }
 
 TEST_F(MenuTest, TheShareTextCarriesTheStoredPackageIdWithoutTheStartUpScene) {
     enterMenu();
-    testing::tap(game, "Share");
+    testing::tap(game, "BtnShare");
     const auto shares = game.traced("share");
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(
@@ -403,16 +360,18 @@ class MenuLinksTest : public MenuTest, public ::testing::WithParamInterface<Link
 
 TEST_P(MenuLinksTest, EachLinkButtonPlaysItsSoundOnceAndOpensItsAddress) {
     enterMenu();
+    showRateUs();
     testing::tap(game, GetParam().button);
     EXPECT_EQ(urlsOpened(game), std::vector<std::string>{GetParam().address});
     EXPECT_EQ(clicks(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuLinksTest,
-                         ::testing::Values(LinkCase{"MoreApps", "market://search?q=pub:Pux"},
-                                           LinkCase{"FeedBack", "market://details?id=com.pux.robotcar"},
-                                           LinkCase{"RateNow", "market://details?id=com.pux.robotcar"},
-                                           LinkCase{"PrivacyPolicy", "https://steelshift.example/privacy"}),
+                         ::testing::Values(LinkCase{"BtnMoreApps", "market://search?q=pub:Pux"},
+                                           LinkCase{"BtnFeedBack", "market://details?id=com.pux.robotcar"},
+                                           LinkCase{"BtnRateNow", "market://details?id=com.pux.robotcar"},
+                                           LinkCase{"BtnPrivacyPolicy",
+                                                    "https://steelshift.example/privacy"}),
                          [](const auto& tested) { return std::string(tested.param.button); });
 
 TEST_F(MenuTest, EveryHandlerPlaysTheButtonSoundOnce) {
@@ -441,16 +400,17 @@ TEST_F(MenuTest, EveryHandlerPlaysTheButtonSoundOnce) {
 
 TEST_F(MenuTest, TheRateUsPanelCloses) {
     enterMenu();
-    testing::tap(game, "NotNow");
-    EXPECT_FALSE(shown("RateUs"));
+    showRateUs();
+    testing::tap(game, "BtnRateLater");
+    EXPECT_FALSE(shown("RateUsDialog"));
     EXPECT_TRUE(urlsOpened(game).empty());
 }
 
 TEST_F(MenuTest, TheVideoButtonShowsTheRewardedVideoAndPreloadsTheNext) {
     enterMenu();
-    testing::tap(game, "Video");
-    EXPECT_EQ(adCalls(game, "show_video", "video-reward"), 1);
-    EXPECT_EQ(adCalls(game, "request_video", "video-reward"), 1);
+    testing::tap(game, "BtnVideo");
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "show_video", "video-reward"), 1);
+    EXPECT_EQ(testing::countAdCalls(game.trace(), "request_video", "video-reward"), 1);
 }
 
 // --- the rate-us dialog

@@ -10,21 +10,20 @@
 #include "ads/ad_placements.hpp"
 #include "support/placement_ids.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
 
 namespace steelshift {
 namespace {
 
 using PuxAdSdk::AdIDs;
 
+// The requests, hides and the initialisation among the ad calls, in order.
 std::vector<std::string> requestOps(testing::TestGame& game) {
-    std::vector<std::string> out;
-    for (const auto& e : game.traced("ad")) {
-        const std::string op = e.text("op").value_or("");
-        if (op.starts_with("request_") || op.starts_with("hide_") || op == "init") {
-            out.push_back(op + " " + e.text("unit").value_or(""));
-        }
-    }
-    return out;
+    std::vector<std::string> calls = testing::adCalls(game.trace());
+    std::erase_if(calls, [](const std::string& call) {
+        return !call.starts_with("request_") && !call.starts_with("hide_") && !call.starts_with("init ");
+    });
+    return calls;
 }
 
 class StartupAds : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "support/test_game.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <thread>
@@ -10,10 +12,11 @@ namespace steelshift::testing {
 
 namespace {
 
-EngineConfig makeConfig(const TempDir& folder, std::vector<SceneEntry> scenes, Settings settings) {
+EngineConfig makeConfig(const TempDir& folder, std::vector<SceneEntry> scenes, Settings settings,
+                        std::filesystem::path assets) {
     EngineConfig config;
     config.paths.data = folder.path() / "data";
-    config.paths.assets = folder.path() / "assets";
+    config.paths.assets = std::move(assets);
     config.paths.temp = folder.path() / "temp";
     for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp})
         std::filesystem::create_directories(p);
@@ -33,8 +36,21 @@ bool pumpFrames(Engine& engine, const std::function<bool()>& done, std::chrono::
     return done();
 }
 
-TestGame::TestGame(std::vector<SceneEntry> scenes, Settings settings, Platform platform)
-    : engine_(std::make_unique<Engine>(makeConfig(folder_, std::move(scenes), std::move(settings)))) {
+TestGame::TestGame(std::vector<SceneEntry> scenes, Settings settings, Platform platform) {
+    open(makeConfig(folder_, std::move(scenes), std::move(settings), folder_.path() / "assets"), platform);
+}
+
+TestGame::TestGame(const Shipped& shipped, std::vector<SceneEntry> scenes) {
+    Settings settings;
+    EXPECT_TRUE(settings.loadFile(shipped.assets / "settings.ini"))
+        << "no settings.ini in " << shipped.assets;
+    if (!shipped.settings.empty()) settings.loadText(shipped.settings, "test");
+    open(makeConfig(folder_, std::move(scenes), std::move(settings), shipped.assets), Platform::all);
+    engine_->scenes().load(0);
+}
+
+void TestGame::open(EngineConfig config, Platform platform) {
+    engine_ = std::make_unique<Engine>(std::move(config));
     engine_->log().setConsoleLevel(LogLevel::Error);
     engine_->log().addSink([this](LogLevel level, std::string_view text) {
         logLines_.push_back(std::string(toString(level)) + ": " + std::string(text));

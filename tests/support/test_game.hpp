@@ -4,6 +4,7 @@
 // tilt the device. Every test makes its own; nothing is shared.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,14 @@ bool pumpFrames(Engine& engine, const std::function<bool()>& done, std::chrono::
 /// what a component does when its service is missing).
 enum class Platform { all, none };
 
+/// The game as a player's device starts it: the shipped asset folder (its settings.ini read first, then
+/// `settings`, settings-file text a test overrides with), the data and temp folders inside the test's
+/// temporary folder, and scene 0 of the build list asked for (it loads in the first frame).
+struct Shipped {
+    std::filesystem::path assets;
+    std::string settings = {};
+};
+
 /// A headless engine for one test, with every platform service installed (installPlatformServices). Trace
 /// recording is on; log lines are captured (and kept off the console below errors so test output stays
 /// readable).
@@ -32,6 +41,8 @@ public:
     /// An engine whose data, asset and temp folders are fresh temporary folders.
     explicit TestGame(std::vector<SceneEntry> scenes = {}, Settings settings = {},
                       Platform platform = Platform::all);
+    /// The shipped game (see Shipped) with every platform service, playing `scenes` from scene 0.
+    TestGame(const Shipped& shipped, std::vector<SceneEntry> scenes);
     ~TestGame();
 
     Engine& engine() { return *engine_; }
@@ -39,6 +50,7 @@ public:
     Input& input() { return engine_->input(); }
     Time& time() { return engine_->time(); }
     Trace& trace() { return engine_->trace(); }
+    const Trace& trace() const { return engine_->trace(); }
     /// The progress store: the real SQLite store in this test's data folder.
     ProgressStore& store() { return engine_->service<StoreService>().store(); }
     SceneManager& scenes() { return engine_->scenes(); }
@@ -72,6 +84,8 @@ public:
     std::vector<TraceEvent> traced(std::string_view event) const { return engine_->trace().events(event); }
 
 private:
+    void open(EngineConfig config, Platform platform);
+
     TempDir folder_;
     std::vector<std::string> logLines_;
     std::unique_ptr<Engine> engine_;

@@ -13,6 +13,7 @@
 #include "platform/ads_network/ad_network.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/test_game.hpp"
+#include "support/trace_query.hpp"
 #include "support/ui_driver.hpp"
 
 namespace steelshift {
@@ -48,11 +49,7 @@ protected:
     }
 
     // "op unit" of every ad event in the trace, oldest first.
-    std::vector<std::string> adOps() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : game.traced("ad")) out.push_back(*e.text("op") + " " + *e.text("unit"));
-        return out;
-    }
+    std::vector<std::string> adOps() const { return testing::adCalls(game.trace()); }
     const ShownAd* shown(std::string_view unit) {
         for (const ShownAd& ad : ads.visibleAds()) {
             if (ad.unit == unit) return &ad;
