@@ -43,6 +43,8 @@ Camera& camera(World& w, const Vec4& background) {
 Canvas& canvas(World& w, std::string_view name) {
     GameObject& o = w.create(name);
     Canvas& c = o.addComponent<Canvas>(kReference);
+    // The whole 1280 x 720 layout fits any window; another shape gets the extra room at its sides.
+    c.scaleMode = CanvasScaleMode::Expand;
     o.addComponent<UiRect>(RectLayout::stretched());
     return c;
 }
@@ -72,7 +74,8 @@ Text& label(Parent parent, std::string_view name, const RectLayout& layout, std:
 }
 
 Text& title(Parent parent, std::string text, int size, Colour colour) {
-    return label(parent, "Title", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 90.0f}),
+    // Between the banners' slots at the top corners (320 x 50 each), and right of the big banner's.
+    return label(parent, "Title", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -70.0f}, {600.0f, 90.0f}),
                  std::move(text), size, colour);
 }
 
@@ -98,7 +101,8 @@ Button& lockedButton(Parent parent, std::string_view name, Vec2 at, Vec2 size, s
 }
 
 Button& backButton(Parent parent, OnClick onClick) {
-    return button(parent, "BtnBack", {-540.0f, 300.0f}, {160.0f, 70.0f}, "Back", std::move(onClick));
+    // Bottom left: the top corners are the banners' slots.
+    return button(parent, "BtnBack", {-540.0f, -300.0f}, {160.0f, 70.0f}, "Back", std::move(onClick));
 }
 
 Image& dialImage(Parent parent, std::string_view name, Vec2 at, float size, Colour colour, float fill) {

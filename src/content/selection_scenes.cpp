@@ -115,6 +115,20 @@ constexpr kit::DialogLook kInternetDialog{.name = "InternetDialog",
                                           .message = "No internet connection",
                                           .textSize = 36};
 
+// The garage's way back to the categories, which its picker has not got: a Back button, and the phone's
+// Back key as every other screen has it.
+class GarageBack : public Behaviour {
+public:
+    AudioClipRef buttonSound;
+    void update() override {
+        if (input().keyUp(Key::Escape)) OnBtnBack();
+    }
+    void OnBtnBack() {
+        if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(buttonSound);
+        scenes().load(kCategoryScreen);
+    }
+};
+
 }  // namespace
 
 template <class Screen>
@@ -154,7 +168,7 @@ void buildCategoryScreen(World& w) {
     screen.panel = kit::panel(c, "Panel", RectLayout::stretched(), kit::kBackdrop, false).gameObject();
     kit::title(c, "Choose a Mission");
     screen.TotalCoinss =
-        kit::label(c, "TotalCoins", RectLayout::anchored({1.0f, 1.0f}, {-150.0f, -60.0f}, {260.0f, 60.0f}),
+        kit::label(c, "TotalCoins", RectLayout::anchored({1.0f, 1.0f}, {-150.0f, -100.0f}, {260.0f, 60.0f}),
                    "0", 40, kit::kCoinGold);
 
     // Nine categories in a 5 + 4 grid, locked by interactable; the first MissionOpen are usable.
@@ -262,7 +276,8 @@ void buildModelPicker(World& w) {
 
     // Each model's buttons: model 1 is free; 2 .. 4 unlock by a video, then offer Select.
     UiRect& d1 = kit::group(c, "D1Btns");
-    kit::label(d1, "D1Free", RectLayout::anchored({0.5f, 0.0f}, {0.0f, 200.0f}, {400.0f, 50.0f}),
+    // Above the Select button (bottom 145 .. 215), so the two never overlap.
+    kit::label(d1, "D1Free", RectLayout::anchored({0.5f, 0.0f}, {0.0f, 290.0f}, {400.0f, 50.0f}),
                "Ready to drive", 30);
     picker.d1btns = d1.gameObject();
     for (std::size_t i = 0; i < 3; ++i) {
@@ -279,6 +294,9 @@ void buildModelPicker(World& w) {
         picker.*(g.group) = group;
         group.setActive(false);
     }
+
+    GarageBack& back = kit::menuBehaviour<GarageBack>(picker.gameObject());
+    kit::backButton(c, on(back, &GarageBack::OnBtnBack));
 
     picker.internetDia =
         kit::dialog(c, kInternetDialog, {"BtnInternetOk", "OK", on(picker, &SelectCar::InternetDiaHide), {}})
