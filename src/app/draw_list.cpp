@@ -443,6 +443,10 @@ void DrawListBuilder::addImage(DrawList& out, const UiDrawItem& item) {
         rect(out, item.rect, colour, {picture});
         return;
     }
+    if (image.fillMethod == FillMethod::Radial360 && !picture) {
+        addDial(out, item.rect, image, colour);
+        return;
+    }
     fill_.clear();
     fillTriangles(image, fill_);
     const Vec4 c = toVec4(colour);
@@ -458,6 +462,37 @@ void DrawListBuilder::addImage(DrawList& out, const UiDrawItem& item) {
         }
         push(out.canvasVertices, out.canvasBatches, {picture}, v, 3);
     }
+}
+
+void DrawListBuilder::addDial(DrawList& out, const ScreenRect& r, const Image& image, const Colour& colour) {
+    // A plain radial fill is a dial (loading, countdown): a ring whose filled arc grows from the fill
+    // origin, on a faint track of the whole ring, rather than a square swept by the fill.
+    constexpr int kSegments = 72;
+    constexpr float kInner = 0.62f;
+    static constexpr float kStarts[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};
+    const Vec2 centre = r.centre();
+    const float outer = 0.5f * std::min(r.size.x, r.size.y);
+    const float inner = outer * kInner;
+    const Vec2 white = font_->whiteUv();
+    auto arc = [&](float from, float sweep, const Colour& c) {
+        const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * kSegments)));
+        const Vec4 c4 = toVec4(c);
+        for (int i = 0; i < n; ++i) {
+            const float a0 = from + sweep * static_cast<float>(i) / static_cast<float>(n);
+            const float a1 = from + sweep * static_cast<float>(i + 1) / static_cast<float>(n);
+            const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+            const Vec2 p[4] = {centre + d0 * inner, centre + d0 * outer, centre + d1 * outer, centre + d1 * inner};
+            DrawVertex v[6];
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int k = 0; k < 6; ++k) v[k] = {{p[order[k]].x, p[order[k]].y, 0.0f}, white, c4};
+            push(out.canvasVertices, out.canvasBatches, {}, v, 6);
+        }
+    };
+    arc(0.0f, 2 * kPi, Colour{colour.r, colour.g, colour.b, colour.a * 0.22f});
+    const float f = image.fillAmount();
+    if (f <= 0.0f) return;
+    const float dir = image.fillClockwise ? -1.0f : 1.0f;
+    arc(kStarts[image.fillOrigin & 3], dir * 2 * kPi * f, colour);
 }
 
 void DrawListBuilder::buildCanvas(Engine& engine, DrawList& out) {

@@ -1,6 +1,7 @@
 // The selection screens: the category screen (build index 2), "LevelSelection", the six table screens, the
 // vehicle picker and the model picker.
 
+#include <array>
 #include <string>
 
 #include "content/build_list.hpp"
@@ -43,22 +44,29 @@ GameObject& model(World& w, std::string_view name, PrimitiveMesh mesh, Vec3 scal
 struct TableScreenRow {
     std::string_view heading;
     Vec4 background;
+    std::array<std::string_view, 4> titles;  ///< what the level buttons say (the scene names are the code's)
 };
 template <class Screen>
 constexpr TableScreenRow kTableScreen{};
 template <>
-constexpr TableScreenRow kTableScreen<CarSceneSelection>{"Car Missions", {0.16f, 0.1f, 0.1f, 1.0f}};
+constexpr TableScreenRow kTableScreen<CarSceneSelection>{"Car Missions", {0.16f, 0.1f, 0.1f, 1.0f},
+    {"City Parking", "Roof Parking", "Parachute Drop", "Robber Chase"}};
 template <>
-constexpr TableScreenRow kTableScreen<MissionFifthSelection>{"Enemy Missions", {0.18f, 0.08f, 0.08f, 1.0f}};
+constexpr TableScreenRow kTableScreen<MissionFifthSelection>{"Enemy Missions", {0.18f, 0.08f, 0.08f, 1.0f},
+    {"Gang Alley", "Axe Men", "Gunmen", "The Boss"}};
 template <>
-constexpr TableScreenRow kTableScreen<MissionTwoSelection>{"Truck Missions", {0.1f, 0.14f, 0.1f, 1.0f}};
+constexpr TableScreenRow kTableScreen<MissionTwoSelection>{"Truck Missions", {0.1f, 0.14f, 0.1f, 1.0f},
+    {"First Delivery", "Drum Run", "Night Haul", "Heavy Load"}};
 template <>
 constexpr TableScreenRow kTableScreen<MissionThreeSelection>{"Helicopter Missions",
-                                                             {0.08f, 0.12f, 0.18f, 1.0f}};
+                                                             {0.08f, 0.12f, 0.18f, 1.0f},
+    {"Take Off", "Rooftops", "Harbour Patrol", "Storm Front"}};
 template <>
-constexpr TableScreenRow kTableScreen<MissionFourSelection>{"Jet Missions", {0.1f, 0.1f, 0.2f, 1.0f}};
+constexpr TableScreenRow kTableScreen<MissionFourSelection>{"Jet Missions", {0.1f, 0.1f, 0.2f, 1.0f},
+    {"First Flight", "Low Pass", "Dogfight", "Top Speed"}};
 template <>
-constexpr TableScreenRow kTableScreen<HorselevelSelection>{"Vehicle Missions", {0.14f, 0.12f, 0.08f, 1.0f}};
+constexpr TableScreenRow kTableScreen<HorselevelSelection>{"Vehicle Missions", {0.14f, 0.12f, 0.08f, 1.0f},
+    {"Country Road", "Hill Climb", "Desert Run", "Grand Tour"}};
 
 template <class Screen>
 kit::Lock lockOf() {
@@ -145,7 +153,7 @@ void buildTableScreen(World& w) {
     for (std::size_t i = 0; i < 4; ++i) {
         Button& b =
             kit::lockedButton(c, levelButtonName(i), {kLevelX[i], 0.0f}, kLevelSize,
-                              std::string(Screen::table().levels[i]), lockOf<Screen>(), on(screen, ops[i]));
+                              std::string(row.titles[i]), lockOf<Screen>(), on(screen, ops[i]));
         screen.levelsContent.push_back(b.gameObject());
     }
     kit::backButton(c, on(screen, &Screen::OnBtnBack));
