@@ -284,8 +284,8 @@ void buildModelPicker(World& w) {
 
     // Each model's buttons: model 1 is free; 2 .. 4 unlock by a video, then offer Select.
     UiRect& d1 = kit::group(c, "D1Btns");
-    // Above the Select button (bottom 145 .. 215), so the two never overlap.
-    kit::label(d1, "D1Free", RectLayout::anchored({0.5f, 0.0f}, {0.0f, 290.0f}, {400.0f, 50.0f}),
+    // Under the model and above the Select button (centre -215 .. -145), on any window shape.
+    kit::label(d1, "D1Free", RectLayout::anchored({0.5f, 0.5f}, {0.0f, -95.0f}, {400.0f, 50.0f}),
                "Ready to drive", 30);
     picker.d1btns = d1.gameObject();
     for (std::size_t i = 0; i < 3; ++i) {
