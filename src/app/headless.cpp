@@ -1,5 +1,9 @@
 #include "app/headless.hpp"
 
+#include <thread>
+
+#include "platform/net/net.hpp"
+
 namespace steelshift::app {
 
 namespace {
@@ -89,6 +93,10 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
         }
 
         engine.tick(kHeadlessFrame);
+        // Answers come on the wall clock: while one is awaited a frame takes its 60th of a second, so a
+        // request is answered in as many frames as on a device instead of being outrun by the time-outs.
+        if (const Net* net = engine.findService<Net>(); net && net->runningCount() > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(kHeadlessFrame));
         ++frames;
         if (frames == 1) out.firstFrameAt = std::chrono::steady_clock::now();
         collectFrame(engine, frame);
