@@ -137,6 +137,16 @@ public:
     }
 };
 
+// The phone's Back key on a picker whose behaviour reads only the arrows: it presses the screen's Back.
+class BackKeyPressesBack : public Behaviour {
+public:
+    Ref<Button> back;
+    void update() override {
+        if (!input().keyUp(Key::Escape)) return;
+        if (Button* b = back.get(); b && b->isActiveAndEnabled() && b->interactable()) b->onClick.invoke();
+    }
+};
+
 }  // namespace
 
 template <class Screen>
@@ -253,7 +263,8 @@ void buildVehiclePicker(World& w) {
     kit::button(c, "BtnNext", {520.0f, 0.0f}, {120.0f, 120.0f}, ">", on(picker, &HorseSelection::ShowNext));
     kit::button(c, "BtnSelect", {0.0f, -280.0f}, {300.0f, 90.0f}, "Select",
                 on(picker, &HorseSelection::ButtonNexLevel), kit::kPrimary);
-    kit::backButton(c, on(picker, &HorseSelection::ButtonBack));
+    Button& back = kit::backButton(c, on(picker, &HorseSelection::ButtonBack));
+    picker.gameObject().addComponent<BackKeyPressesBack>().back = back;
 }
 
 void buildModelPicker(World& w) {

@@ -62,6 +62,24 @@ TEST(FinishedScreens, LevelButtonsCarryTitlesNotSceneNames) {
     EXPECT_EQ(screens, 5);
 }
 
+TEST(FinishedScreens, TheVehiclePickerHasBackAndTheBackKey) {
+    Offline run;
+    for (bool key : {false, true}) {
+        tap(run.game, "BtnCategory9");
+        ASSERT_TRUE(run.game.runUntil([&] { return run.in("HorseSelection"); }, 3.0));
+        run.game.runFrames(2);
+        ASSERT_NE(run.game.world().find("BtnBack"), nullptr);
+        if (key) {
+            run.game.tapKey(Key::Escape);
+        } else {
+            tap(run.game, "BtnBack");
+        }
+        ASSERT_TRUE(run.game.runUntil([&] { return !run.in("HorseSelection"); }, 3.0)) << (key ? "Escape" : "Back");
+        // Back goes one scene down, to the hop that leads on to the categories.
+        run.toCategories();
+    }
+}
+
 TEST(FinishedScreens, TheGarageHasBackAndTheBackKey) {
     Offline run;
     tap(run.game, "BtnGarage");
