@@ -1,8 +1,8 @@
 #pragma once
-// The demo build list the front end plays until the game's own scenes arrive: a start-up scene with a
-// loading dial that hands over to a main menu (camera, ground, coloured primitives, a title and a "Play"
-// button), and a yard the button leads to. The game's real start-up scene and menus replace this list
-// (src/content/build_list.cpp); nothing else in the front end depends on it.
+// The renderer's demo build list (`steelshift --demo`): a start-up scene with a loading dial that hands over
+// to a main menu (camera, ground, coloured primitives, a title and a "Play" button), and a yard the button
+// leads to, with particles, a line, 3D text and a health bar. It is written on the content kit
+// (content/kit.hpp) and doubles as its shortest example; the game itself plays src/content/build_list.cpp.
 
 #include <vector>
 

@@ -113,11 +113,30 @@ void caption(Button& button, std::string text, const ButtonStyle& style) {
 }  // namespace
 
 Camera& camera(World& w, const Vec4& background) {
-    GameObject& cam = w.object("Main Camera").tag("MainCamera").at({0.0f, 2.0f, -8.0f});
-    cam.transform().lookAt({0.0f, 0.5f, 0.0f});
+    return camera(w, background, {0.0f, 2.0f, -8.0f}, {0.0f, 0.5f, 0.0f});
+}
+
+Camera& camera(World& w, const Vec4& background, const Vec3& at, const Vec3& target) {
+    GameObject& cam = w.object("Main Camera").tag("MainCamera").at(at);
+    cam.transform().lookAt(target);
     Camera& c = cam.addComponent<Camera>();
     c.setBackgroundColour(background);
     return c;
+}
+
+Light& sun(World& w, float intensity) {
+    GameObject& o = w.object("Directional Light").rotated({50.0f, -30.0f, 0.0f});
+    Light& light = o.addComponent<Light>(LightType::Directional);
+    light.setIntensity(intensity);
+    return light;
+}
+
+MeshRenderer& shape(World& w, std::string_view name, PrimitiveMesh mesh, const Vec3& at, const Vec3& scale,
+                    const Vec4& colour, Transform* parent) {
+    GameObject& o = w.object(name, parent).at(at).scaled(scale);
+    MeshRenderer& r = o.addComponent<MeshRenderer>(mesh);
+    r.material().colour = colour;
+    return r;
 }
 
 Canvas& canvas(World& w, std::string_view name) {
@@ -189,6 +208,14 @@ Image& dialImage(Parent parent, std::string_view name, Vec2 at, float size, Colo
     Image& image = panel(parent, name, centredAt(at, {size, size}), colour, false);
     image.type = ImageType::Filled;
     image.fillMethod = FillMethod::Radial360;
+    image.setFillAmount(fill);
+    return image;
+}
+
+Image& fillBar(Parent parent, std::string_view name, const RectLayout& layout, Colour colour, float fill) {
+    Image& image = panel(parent, name, layout, colour, false);
+    image.type = ImageType::Filled;
+    image.fillMethod = FillMethod::Horizontal;
     image.setFillAmount(fill);
     return image;
 }

@@ -22,6 +22,8 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace steelshift::content::kit {
@@ -112,6 +114,13 @@ enum class Lock {
 
 /// "Main Camera" tagged "MainCamera", looking at the stage, clearing to `background`.
 Camera& camera(World& w, const Vec4& background);
+/// "Main Camera" tagged "MainCamera" at `at`, looking at `target`, clearing to `background`.
+Camera& camera(World& w, const Vec4& background, const Vec3& at, const Vec3& target);
+/// "Directional Light": the one light of a scene, from the upper left.
+Light& sun(World& w, float intensity = 1.0f);
+/// A primitive mesh in one flat colour: the silhouettes levels are built from.
+MeshRenderer& shape(World& w, std::string_view name, PrimitiveMesh mesh, const Vec3& at, const Vec3& scale,
+                    const Vec4& colour, Transform* parent = nullptr);
 /// A screen-space canvas of the reference size.
 Canvas& canvas(World& w, std::string_view name = "Canvas");
 /// An empty rect that fills its parent: a group of elements switched on and off together.
@@ -153,6 +162,10 @@ Filler& dial(Parent parent, std::string_view name, Vec2 at, float size, float se
     filler.time = seconds;
     return filler;
 }
+
+/// A horizontal bar filled from the left to `fill` (a loading bar, a health bar).
+Image& fillBar(Parent parent, std::string_view name, const RectLayout& layout, Colour colour,
+               float fill = 1.0f);
 
 /// The menus' button click, synthesised once.
 AudioClipRef clickSound();

@@ -6,8 +6,6 @@
 
 #include "content/build_list.hpp"
 #include "content/prefabs.hpp"
-#include "platform/render/light.hpp"
-#include "platform/render/renderer.hpp"
 #include "shell/healthbar.hpp"
 #include "shell/pickers.hpp"
 #include "shell/selection.hpp"
@@ -26,17 +24,9 @@ std::string levelButtonName(std::size_t i) {
     return "BtnLevel" + std::to_string(i + 1);
 }
 
-void sun(World& w) {
-    w.object("Directional Light")
-        .rotated({50.0f, -30.0f, 0.0f})
-        .get()
-        .addComponent<Light>(LightType::Directional);
-}
-
+// A picker's model, standing where the camera looks.
 GameObject& model(World& w, std::string_view name, PrimitiveMesh mesh, Vec3 scale, Vec4 colour) {
-    GameObject& o = w.object(name).at({0.0f, 0.8f, 0.0f}).scaled(scale);
-    o.addComponent<MeshRenderer>(mesh).material().colour = colour;
-    return o;
+    return kit::shape(w, name, mesh, {0.0f, 0.8f, 0.0f}, scale, colour).gameObject();
 }
 
 // --- The table screens: one row each, read by one builder ---
@@ -243,7 +233,7 @@ void buildLevelSelection(World& w) {
 
 void buildVehiclePicker(World& w) {
     kit::camera(w, {0.2f, 0.22f, 0.28f, 1.0f});
-    sun(w);
+    kit::sun(w);
     HorseSelection& picker = kit::menuBehaviour<HorseSelection>(w.create("HorseSelection"));
     // Five vehicles; one shows at a time.
     const Vec4 colours[5] = {{0.85f, 0.15f, 0.1f, 1.0f},
@@ -269,7 +259,7 @@ void buildVehiclePicker(World& w) {
 
 void buildModelPicker(World& w) {
     kit::camera(w, {0.18f, 0.2f, 0.24f, 1.0f});
-    sun(w);
+    kit::sun(w);
     SelectCar& picker = w.create("SelectCar").addComponent<SelectCar>();
     picker.D1 = model(w, "D1", PrimitiveMesh::Box, {1.6f, 0.8f, 3.2f}, {0.85f, 0.15f, 0.1f, 1.0f});
     picker.D2 = model(w, "D2", PrimitiveMesh::Box, {1.8f, 1.0f, 3.6f}, {0.15f, 0.35f, 0.9f, 1.0f});

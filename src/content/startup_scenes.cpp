@@ -4,7 +4,6 @@
 #include "ads/game_start_script.hpp"
 #include "content/build_list.hpp"
 #include "content/prefabs.hpp"
-#include "platform/render/light.hpp"
 #include "platform/render/renderer.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/startup.hpp"
@@ -142,12 +141,11 @@ void buildStartUp(World& w) {
 
 void buildMainMenu(World& w) {
     kit::camera(w, {0.45f, 0.62f, 0.82f, 1.0f});
-    GameObject& light = w.object("Directional Light").rotated({50.0f, -30.0f, 0.0f});
-    light.addComponent<Light>(LightType::Directional).setIntensity(1.0f);
-    GameObject& ground = w.object("Ground").scaled({3.0f, 1.0f, 3.0f});
-    ground.addComponent<MeshRenderer>(PrimitiveMesh::Plane).material().colour = {0.36f, 0.42f, 0.33f, 1.0f};
-    GameObject& robot = w.object("MenuRobot").at({0.0f, 1.0f, 1.5f}).scaled({0.8f, 1.0f, 0.8f});
-    robot.addComponent<MeshRenderer>(PrimitiveMesh::Capsule).material().colour = {0.7f, 0.15f, 0.12f, 1.0f};
+    kit::sun(w);
+    kit::shape(w, "Ground", PrimitiveMesh::Plane, {0.0f, 0.0f, 0.0f}, {3.0f, 1.0f, 3.0f},
+               {0.36f, 0.42f, 0.33f, 1.0f});
+    kit::shape(w, "MenuRobot", PrimitiveMesh::Capsule, {0.0f, 1.0f, 1.5f}, {0.8f, 1.0f, 0.8f},
+               {0.7f, 0.15f, 0.12f, 1.0f});
 
     MainMenu& menu = kit::menuBehaviour<MainMenu>(w.create("MainMenu"));
 

@@ -139,9 +139,7 @@ void MainMenu::Exit() {
     playButtonSound();
     MoPubAds::showAd(engine(), MoPubAds::_interstitialOnExit);
     setActiveIfThere(dialogexit, true);
-    for (const auto* button :
-         {&play, &moreapps, &feedback, &exitbt, &miniadicon, &privacypolicy, &shrebtn, &videobtn})
-        setActiveIfThere(*button, false);
+    setEveryButton(false);
 }
 
 void MainMenu::ButtonYes() {
@@ -155,9 +153,13 @@ void MainMenu::ButtonNo() {
     playButtonSound();
     log().debug("quit");
     setActiveIfThere(dialogexit, false);
+    setEveryButton(true);
+}
+
+void MainMenu::setEveryButton(bool active) {
     for (const auto* button :
          {&play, &moreapps, &feedback, &exitbt, &miniadicon, &privacypolicy, &shrebtn, &videobtn})
-        setActiveIfThere(*button, true);
+        setActiveIfThere(*button, active);
 }
 
 void MainMenu::playButtonSound() {

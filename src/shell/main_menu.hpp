@@ -120,6 +120,8 @@ public:
 
 private:
     void playButtonSound();
+    /// Every menu button and the mini icon on or off (the exit button and its No).
+    void setEveryButton(bool active);
 };
 
 /// The rate-us dialog on a mission's result panel.

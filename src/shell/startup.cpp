@@ -25,6 +25,18 @@ std::optional<float> parseSeconds(const std::optional<std::string>& text) {
     return value;
 }
 
+// The start-up scene's hard time-outs: once `elapsed` (the behaviour's own `time` field, counted here) is
+// past `limit` seconds in scene 0, every sequence of `self` stops and the next scene loads.
+void handOverAfter(Behaviour& self, float& elapsed, float limit) {
+    SceneManager& scenes = self.scenes();
+    if (elapsed > limit && scenes.activeIndex() == 0) {
+        self.stopAllSequences();
+        scenes.load(scenes.activeIndex() + 1);
+        return;
+    }
+    elapsed += self.time().frameTime();
+}
+
 }  // namespace
 
 std::vector<NativeAdScene::Step> NativeAdScene::defaultStartSteps() {
@@ -57,12 +69,7 @@ std::vector<NativeAdScene::Step> NativeAdScene::defaultStartSteps() {
 }
 
 void NativeAdScene::update() {
-    if (time > 31.0f && scenes().activeIndex() == 0) {
-        stopAllSequences();
-        scenes().load(scenes().activeIndex() + 1);
-        return;
-    }
-    time += Behaviour::time().frameTime();  // the field `time` hides the service's name here
+    handOverAfter(*this, time, 31.0f);
 }
 
 void NativeAdScene::onGui() {
@@ -142,12 +149,7 @@ void NativeAdScene::NextScene() {
 // --- ShowLoadingPanel ---
 
 void ShowLoadingPanel::update() {
-    if (time > 41.0f && scenes().activeIndex() == 0) {
-        stopAllSequences();
-        scenes().load(scenes().activeIndex() + 1);
-        return;
-    }
-    time += Behaviour::time().frameTime();  // the field `time` hides the service's name here
+    handOverAfter(*this, time, 41.0f);
 }
 
 void ShowLoadingPanel::onGui() {

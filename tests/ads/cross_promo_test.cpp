@@ -89,6 +89,14 @@ struct IconScene {
     void cache(const std::string& file, const std::string& bytes) {
         ASSERT_TRUE(writeDataFile(game.engine().paths(), file, bytes));
     }
+    // An earlier run cached all three pictures of com.pux.jet; the configuration names it again.
+    bool cachedJet() {
+        cache("com.pux.jet.png", png(1));
+        cache("com.pux.jet.1.png", png(2));
+        cache("com.pux.jet.2.png", png(3));
+        BrevanoAds::arrpackages[0] = server.url("/icons/com.pux.jet.png");
+        return cached();
+    }
 
     HttpServer server;
     TestGame game;
@@ -215,11 +223,7 @@ TEST(CrossPromoIcon, NothingShownWithTwoOfThreePictures) {
 
 TEST(CrossPromoIcon, PicturesCachedInAnEarlierRunShowWithoutAnyDownload) {
     IconScene<MiniADdIcon_script> scene;
-    scene.cache("com.pux.jet.png", png(1));
-    scene.cache("com.pux.jet.1.png", png(2));
-    scene.cache("com.pux.jet.2.png", png(3));
-    BrevanoAds::arrpackages[0] = scene.server.url("/icons/com.pux.jet.png");
-    ASSERT_TRUE(scene.cached());
+    ASSERT_TRUE(scene.cachedJet());
     scene.game.runFor(6.0);
     EXPECT_EQ(scene.shown(), "com.pux.jet.1.png");  // the cycle got to the first extra
     EXPECT_EQ(scene.server.totalHits(), 0);
@@ -240,11 +244,7 @@ TEST(CrossPromoIcon, CachedFileThatDoesNotDecodeIsFetchedAgain) {
 
 TEST(CrossPromoIcon, FailedPictureDuringDisplaySwitchesTheIconOff) {
     IconScene<MiniADdIcon_script> scene;
-    scene.cache("com.pux.jet.png", png(1));
-    scene.cache("com.pux.jet.1.png", png(2));
-    scene.cache("com.pux.jet.2.png", png(3));
-    BrevanoAds::arrpackages[0] = scene.server.url("/icons/com.pux.jet.png");
-    ASSERT_TRUE(scene.cached());
+    ASSERT_TRUE(scene.cachedJet());
     scene.game.runFrames(2);
     ASSERT_EQ(scene.shown(), "com.pux.jet.png");
     // The first extra leaves the cache and the server no longer has it.

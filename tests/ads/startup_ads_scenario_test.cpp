@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 using PuxAdSdk::AdIDs;
 using PuxAdSdk::BrevanoAds;
 
-const fs::path kAssets = STEELSHIFT_ASSETS_DIR;
-const fs::path kContent = STEELSHIFT_AD_CONTENT_DIR;
+const fs::path kAssets = testing::shippedAssets();
+const fs::path kContent = testing::adContentSources();
 
 void appendBytes(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data),
@@ -84,7 +84,7 @@ TEST(StartupAdsScenario, TheShippedConfigurationStartsTheAdsAndTheIconsAndHandsO
     icons.serve("/moreadicons/" + app + ".1.png", 200, png(120));
     icons.serve("/moreadicons/" + app + ".2.png", 200, png(60));
 
-    testing::TestGame game(testing::Shipped{kAssets}, startupScenes());
+    testing::TestGame game(testing::Shipped{}, startupScenes());
     Engine& engine = game.engine();
 
     // Real time passes for the web requests; the frames stay 60 Hz of game time.

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using PuxAdSdk::AdIDs;
 using PuxAdSdk::BrevanoAds;
 
-const fs::path kAssets = STEELSHIFT_ASSETS_DIR;
-const fs::path kContent = STEELSHIFT_AD_CONTENT_DIR;
+const fs::path kAssets = testing::shippedAssets();
+const fs::path kContent = testing::adContentSources();
 
 std::string readText(const fs::path& path) {
     auto text = readWholeFile(path);
@@ -152,7 +152,8 @@ TEST(StartupScenario, WithTheServerUnreachableTheCopyInsideTheAppIsUsed) {
     // Nothing listens on the configured address (the two scenarios hold the port in turn).
     StartupScene scene;
     ASSERT_TRUE(scene.runUntilInitialised()) << scene.shownLines();
-    EXPECT_NE(scene.shownLines().find("WWW Error: could not connect"), std::string::npos) << scene.shownLines();
+    EXPECT_NE(scene.shownLines().find("WWW Error: could not connect"), std::string::npos)
+        << scene.shownLines();
     EXPECT_NE(scene.shownLines().find("Error reading file from network: REading Locally"), std::string::npos);
     expectConfiguredFrom(SourceDocument(kAssets / "Resources" / "com.steelshift.game.xml"), scene);
 }

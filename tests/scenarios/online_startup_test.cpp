@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using PuxAdSdk::AdIDs;
 
-const fs::path kAssets = STEELSHIFT_ASSETS_DIR;
-const fs::path kContent = STEELSHIFT_AD_CONTENT_DIR;
+const fs::path kAssets = testing::shippedAssets();
+const fs::path kContent = testing::adContentSources();
 
 bool traced(Engine& engine, std::string_view op, std::string_view unit) {
     return testing::countAdCalls(engine.trace(), op, unit) > 0;
@@ -39,7 +39,7 @@ TEST(OnlineStartUp, TheRealStartUpSceneShowsTheBigBannerForTheConfiguredWaitThen
     ASSERT_TRUE(document.ok());
     server.serve(remote.substr(std::string("http://127.0.0.1:8765").size()), 200, document.value());
 
-    testing::TestGame game(testing::Shipped{kAssets}, content::gameScenes());
+    testing::TestGame game(testing::Shipped{}, content::gameScenes());
     Engine& engine = game.engine();
 
     // Web requests need real time; the frames stay 60 Hz of game time.

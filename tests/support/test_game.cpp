@@ -27,6 +27,14 @@ EngineConfig makeConfig(const TempDir& folder, std::vector<SceneEntry> scenes, S
 
 }  // namespace
 
+std::filesystem::path shippedAssets() {
+    return STEELSHIFT_ASSETS_DIR;
+}
+
+std::filesystem::path adContentSources() {
+    return STEELSHIFT_AD_CONTENT_DIR;
+}
+
 bool pumpFrames(Engine& engine, const std::function<bool()>& done, std::chrono::milliseconds wall) {
     const auto deadline = std::chrono::steady_clock::now() + wall;
     while (!done() && std::chrono::steady_clock::now() < deadline) {

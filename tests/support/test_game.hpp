@@ -25,11 +25,16 @@ bool pumpFrames(Engine& engine, const std::function<bool()>& done, std::chrono::
 /// what a component does when its service is missing).
 enum class Platform { all, none };
 
+/// The repository's assets/ folder: what ships with the app (settings.ini, streaming assets, resources).
+std::filesystem::path shippedAssets();
+/// The readable sources of the shipped ad configuration (src/content/ads).
+std::filesystem::path adContentSources();
+
 /// The game as a player's device starts it: the shipped asset folder (its settings.ini read first, then
 /// `settings`, settings-file text a test overrides with), the data and temp folders inside the test's
 /// temporary folder, and scene 0 of the build list asked for (it loads in the first frame).
 struct Shipped {
-    std::filesystem::path assets;
+    std::filesystem::path assets = shippedAssets();
     std::string settings = {};
 };
 
