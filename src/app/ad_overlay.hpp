@@ -33,10 +33,10 @@ struct AdDraw {
     Colour background{0.1f, 0.1f, 0.12f, 0.95f};
     Colour foreground{1.0f, 1.0f, 1.0f, 1.0f};
     Colour accent{0.2f, 0.7f, 0.3f, 1.0f};  ///< the call-to-action button
-    std::string title;                       ///< the advertised game's name
-    std::string body;                        ///< a line under it (countdown, tag line)
-    std::string action;                      ///< the call to action ("INSTALL")
-    const Texture* icon = nullptr;           ///< the game's icon; null draws its initial on a tile
+    std::string title;                      ///< the advertised game's name
+    std::string body;                       ///< a line under it (countdown, tag line)
+    std::string action;                     ///< the call to action ("INSTALL")
+    const Texture* icon = nullptr;          ///< the game's icon; null draws its initial on a tile
 };
 
 /// Appends the ads shown now on a `screen`-sized target to `out` (called once per drawn frame).

@@ -6,8 +6,9 @@ namespace steelshift::app {
 
 void FramePacer::setRate(double fps) {
     fps_ = fps > 0.0 ? fps : 0.0;
-    interval_ = fps_ > 0.0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_))
-                           : Clock::duration{0};
+    interval_ = fps_ > 0.0
+                    ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_))
+                    : Clock::duration{0};
     started_ = false;
 }
 

@@ -66,7 +66,8 @@ LogRouting::LogRouting(Engine& engine, std::filesystem::path file, ConsoleMode m
         }
         write(level, text);
     });
-    if (!file_) log.warning("steelshift: cannot write the log file ", file.string(), "; the log goes nowhere");
+    if (!file_)
+        log.warning("steelshift: cannot write the log file ", file.string(), "; the log goes nowhere");
 }
 
 LogRouting::~LogRouting() {

@@ -49,11 +49,11 @@ TEST(FramePacer, TheCapFollowsVsyncOrTheSetting) {
         {true, 144, 60, 144},  // vsync decides; the cap only catches drivers that do not wait
         {true, 0, 60, 60},     // refresh rate unknown
         {false, 144, 60, 60},  // no vsync: the setting
-        {false, 60, 30, 30},
-        {false, 60, 0, 0},  // 0 takes the cap away
+        {false, 60, 30, 30},  {false, 60, 0, 0},  // 0 takes the cap away
     };
     for (const Case& c : cases)
-        EXPECT_EQ(frameCapFor(c.vsync, c.refresh, c.maxFps), c.cap) << c.vsync << " " << c.refresh << " " << c.maxFps;
+        EXPECT_EQ(frameCapFor(c.vsync, c.refresh, c.maxFps), c.cap)
+            << c.vsync << " " << c.refresh << " " << c.maxFps;
 }
 
 }  // namespace

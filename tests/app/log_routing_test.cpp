@@ -35,8 +35,9 @@ struct LoggedRun {
     std::string file;
 
     void play(std::vector<std::string> extra, const std::function<void(Log&)>& lines) {
-        std::vector<std::string> args = {"--headless", "--offline", "--data-dir", (dir / "data").string(),
-                                         "--set", std::string("paths.assets=") + STEELSHIFT_ASSETS};
+        std::vector<std::string> args = {"--headless", "--offline",
+                                         "--data-dir", (dir / "data").string(),
+                                         "--set",      std::string("paths.assets=") + STEELSHIFT_ASSETS};
         args.insert(args.end(), extra.begin(), extra.end());
         auto options = parseOptions(args);
         ASSERT_TRUE(options.ok()) << options.error();
@@ -90,8 +91,10 @@ TEST(LogRouting, VerboseAndTheConsoleSettingPutMoreOrLessOnTheTerminal) {
     for (const Case& c : cases) {
         LoggedRun run;
         run.play(c.args, everyKind);
-        for (const auto& s : c.shown) EXPECT_NE(run.terminal.find(s), std::string::npos) << c.args[0] << ": " << s;
-        for (const auto& s : c.hidden) EXPECT_EQ(run.terminal.find(s), std::string::npos) << c.args[0] << ": " << s;
+        for (const auto& s : c.shown)
+            EXPECT_NE(run.terminal.find(s), std::string::npos) << c.args[0] << ": " << s;
+        for (const auto& s : c.hidden)
+            EXPECT_EQ(run.terminal.find(s), std::string::npos) << c.args[0] << ": " << s;
         EXPECT_NE(run.file.find("navigation: mesh"), std::string::npos) << "the file has everything";
     }
 }
@@ -105,7 +108,8 @@ TEST(LogRouting, ALineRepeatedForEverIsWrittenAFewTimesThenCounted) {
         }
         log.info("the last line");
     });
-    EXPECT_EQ(count(run.file, "ads: unknown ad unit ''"), static_cast<std::size_t>(LogRouting::kRepeatsWritten) + 1)
+    EXPECT_EQ(count(run.file, "ads: unknown ad unit ''"),
+              static_cast<std::size_t>(LogRouting::kRepeatsWritten) + 1)
         << "the copies and the closing count";
     EXPECT_NE(run.file.find(cat("[repeats] ", 5000 - LogRouting::kRepeatsWritten,
                                 " more times: ads: unknown ad unit ''")),

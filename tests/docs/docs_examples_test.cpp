@@ -43,7 +43,8 @@ bool isProgram(const std::string& command) {
 }
 
 bool isBuildCommand(const std::string& command) {
-    static const std::regex build(R"(^(\./test|\./run-benchmarks|cmake|tools/fuzz/|tools/content/|STEELSHIFT_PRESET=|LD_PRELOAD=))");
+    static const std::regex build(
+        R"(^(\./test|\./run-benchmarks|cmake|tools/fuzz/|tools/content/|STEELSHIFT_PRESET=|LD_PRELOAD=))");
     return std::regex_search(command, build);
 }
 
@@ -103,8 +104,8 @@ Docs readDocs() {
                 (void)blockStart;
                 continue;
             }
-            for (auto it = std::sregex_iterator(line.begin(), line.end(), inlineCode); it != std::sregex_iterator();
-                 ++it) {
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), inlineCode);
+                 it != std::sregex_iterator(); ++it) {
                 const std::string command = (*it)[1];
                 if (isProgram(command) && !hasPlaceholder(command) && !isBuildCommand(command))
                     docs.examples.push_back({where + ":" + std::to_string(number), command});
@@ -118,7 +119,8 @@ Docs readDocs() {
 class ExampleFolder {
 public:
     ExampleFolder() {
-        for (const char* shared : {"docs", "tests", "tools", "assets"}) fs::create_directory_symlink(kRoot / shared, dir_ / shared);
+        for (const char* shared : {"docs", "tests", "tools", "assets"})
+            fs::create_directory_symlink(kRoot / shared, dir_ / shared);
         const fs::path bin = dir_ / "bin";
         fs::create_directories(bin);
         const std::vector<std::pair<std::string, fs::path>> programs = {
@@ -143,10 +145,11 @@ public:
     // Runs `command`; its exit status, and what it printed in `output`.
     int run(const std::string& command, std::string* output) const {
         const fs::path log = dir_ / "output.txt";
-        const std::string script = "cd '" + dir_.path().string() + "' && export PATH='" + (dir_ / "bin").string() +
-                                   "':\"$PATH\" XDG_DATA_HOME='" + (dir_ / "xdg").string() +
-                                   "' && unset DISPLAY WAYLAND_DISPLAY && timeout 120 bash -c " + quote(command) +
-                                   " >'" + log.string() + "' 2>&1";
+        const std::string script = "cd '" + dir_.path().string() + "' && export PATH='" +
+                                   (dir_ / "bin").string() + "':\"$PATH\" XDG_DATA_HOME='" +
+                                   (dir_ / "xdg").string() +
+                                   "' && unset DISPLAY WAYLAND_DISPLAY && timeout 120 bash -c " +
+                                   quote(command) + " >'" + log.string() + "' 2>&1";
         const int status = std::system(("bash -c " + quote(script)).c_str());
         std::ifstream in(log);
         std::stringstream s;

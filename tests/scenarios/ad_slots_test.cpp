@@ -63,7 +63,8 @@ protected:
     bool in(std::string_view scene) { return game_.scenes().activeName() == scene; }
     // Until `scene` is up and its interstitial has gone.
     void settleIn(std::string_view scene) {
-        ASSERT_TRUE(game_.runUntil([&] { return in(scene) && !cardUp(); }, 15.0)) << "never reached " << scene;
+        ASSERT_TRUE(game_.runUntil([&] { return in(scene) && !cardUp(); }, 15.0))
+            << "never reached " << scene;
         game_.runFrames(3);
     }
 
@@ -73,7 +74,8 @@ protected:
         ++looks_;
         std::vector<std::pair<std::string, ScreenRect>> slots;
         for (const ShownAd& a : ads().visibleAds())
-            if (a.kind == ShownAdKind::Banner || a.kind == ShownAdKind::BigBanner) slots.emplace_back(a.unit, a.rect);
+            if (a.kind == ShownAdKind::Banner || a.kind == ShownAdKind::BigBanner)
+                slots.emplace_back(a.unit, a.rect);
         const Vec2 screen = ui().screenSize();
         for (const UiDrawItem& item : ui().drawList()) {
             const GameObject* o = item.object;
@@ -101,7 +103,8 @@ protected:
 };
 
 TEST_P(AdSlots, NothingThePlayerNeedsLiesUnderAnAdOnAnyScreen) {
-    // The start-up: configuration from the publisher (wall clock), then the loading panel with the big banner.
+    // The start-up: configuration from the publisher (wall clock), then the loading panel with the big
+    // banner.
     ASSERT_TRUE(game_.pump([&] { return shows(ShownAdKind::BigBanner); }, std::chrono::seconds(10)));
     look("start-up loading panel with the big banner");
 
@@ -152,8 +155,8 @@ TEST_P(AdSlots, NothingThePlayerNeedsLiesUnderAnAdOnAnyScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, AdSlots,
-                         ::testing::Values(WindowSize{1280, 720}, WindowSize{900, 700}, WindowSize{1920, 1080},
-                                           WindowSize{1280, 1024}),
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{900, 700},
+                                           WindowSize{1920, 1080}, WindowSize{1280, 1024}),
                          [](const auto& size) {
                              return std::to_string(static_cast<int>(size.param.width)) + "x" +
                                     std::to_string(static_cast<int>(size.param.height));

@@ -74,7 +74,8 @@ TEST(FinishedScreens, TheVehiclePickerHasBackAndTheBackKey) {
         } else {
             tap(run.game, "BtnBack");
         }
-        ASSERT_TRUE(run.game.runUntil([&] { return !run.in("HorseSelection"); }, 3.0)) << (key ? "Escape" : "Back");
+        ASSERT_TRUE(run.game.runUntil([&] { return !run.in("HorseSelection"); }, 3.0))
+            << (key ? "Escape" : "Back");
         // Back goes one scene down, to the hop that leads on to the categories.
         run.toCategories();
     }

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
 #include <chrono>
 #include <fstream>
 #include <thread>
-#include <stb/stb_image.h>
 
 #include "app/session.hpp"
 #include "content/build_list.hpp"
@@ -29,7 +29,8 @@ void write(const fs::path& file, std::string_view text) {
 
 TEST(Publisher, ServesTheSiteFolderAndNothingOutsideIt) {
     TempDir site;
-    write(site / "adconfig/com.example.game.xml", R"(<IDs xmlURL="{{origin}}/adconfig/x.xml" A="{{origin}}/b"/>)");
+    write(site / "adconfig/com.example.game.xml",
+          R"(<IDs xmlURL="{{origin}}/adconfig/x.xml" A="{{origin}}/b"/>)");
     write(site / "moreadicons/com.example.a.png", "PNG bytes");
     write(site.path().parent_path() / "outside.txt", "secret");
     struct Case {
@@ -106,12 +107,11 @@ TEST(Publisher, AnswersOverHttpOn127001WithItsOwnAddressInTheDocuments) {
 TEST(Publisher, TheGamesFirstRunGoesOnlineWithWorkingIconsAndNoWarnings) {
     Server server(STEELSHIFT_PUBLISHER_SITE, 0);
     TempDir dir;
-    auto options = app::parseOptions({"--headless", "--data-dir", (dir / "data").string(), "--set",
-                                      std::string("paths.assets=") + STEELSHIFT_ASSETS, "--set",
-                                      "ads.remote_config_override=" + server.origin() +
-                                          "/adconfig/com.steelshift.game.xml",
-                                      "--set", "ads.icon_server=" + server.origin() + "/", "--set",
-                                      "log.console=error"});
+    auto options = app::parseOptions(
+        {"--headless", "--data-dir", (dir / "data").string(), "--set",
+         std::string("paths.assets=") + STEELSHIFT_ASSETS, "--set",
+         "ads.remote_config_override=" + server.origin() + "/adconfig/com.steelshift.game.xml", "--set",
+         "ads.icon_server=" + server.origin() + "/", "--set", "log.console=error"});
     ASSERT_TRUE(options.ok()) << options.error();
     auto made = app::makeEngine(options.value(), content::gameScenes(), "steelshift");
     ASSERT_TRUE(made.ok()) << made.error();
@@ -131,14 +131,16 @@ TEST(Publisher, TheGamesFirstRunGoesOnlineWithWorkingIconsAndNoWarnings) {
     // The menu comes after the configured big-banner wait; the pictures are cached on the way. Frames go at
     // the pace of a window's, so the downloads have the time they have in a player's first run.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
-    while (!(engine.scenes().activeIndex() == 1 && allCached()) && std::chrono::steady_clock::now() < deadline) {
+    while (!(engine.scenes().activeIndex() == 1 && allCached()) &&
+           std::chrono::steady_clock::now() < deadline) {
         engine.tick(1.0 / 60.0);
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
     ASSERT_EQ(engine.scenes().activeIndex(), 1) << "the main menu";
     ASSERT_TRUE(allCached());
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(server.requests(), 1 + 3 * static_cast<int>(pictures.size())) << "the document, then each picture once";
+    EXPECT_EQ(server.requests(), 1 + 3 * static_cast<int>(pictures.size()))
+        << "the document, then each picture once";
     engine.shutdown();
 }
 

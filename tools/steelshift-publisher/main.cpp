@@ -43,8 +43,8 @@ int serve(const std::vector<std::string>& args) {
         } else if (args[i] == "--parent" && hasValue) {
             parent = std::atol(args[++i].c_str());
         } else {
-            std::fprintf(stderr, "steelshift-publisher: unknown or incomplete argument '%s'\n%s", args[i].c_str(),
-                         kUsage);
+            std::fprintf(stderr, "steelshift-publisher: unknown or incomplete argument '%s'\n%s",
+                         args[i].c_str(), kUsage);
             return 2;
         }
     }

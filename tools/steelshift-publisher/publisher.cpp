@@ -63,7 +63,8 @@ Answer answer(const std::filesystem::path& root, std::string_view path, std::str
     a.status = 200;
     a.contentType = std::string(contentTypeOf(file));
     a.body = bytes.str();
-    if (a.contentType == "application/xml") a.body = replaceAll(std::move(a.body), kOriginPlaceholder, origin);
+    if (a.contentType == "application/xml")
+        a.body = replaceAll(std::move(a.body), kOriginPlaceholder, origin);
     return a;
 }
 
@@ -79,7 +80,8 @@ Server::Server(std::filesystem::path root, int port) : root_(std::move(root)) {
         response.status = a.status;
         response.set_content(std::move(a.body), a.contentType);
     });
-    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                      : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1 port " + std::to_string(port));
     // Bound and listening already: requests wait in the queue until the thread accepts them.
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
@@ -98,7 +100,8 @@ int Server::requests() const {
     return requests_;
 }
 
-// --- pictures -------------------------------------------------------------------------------------------------
+// --- pictures
+// -------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -117,7 +120,8 @@ public:
 
     void put(int x, int y, Rgb c) {
         if (x < 0 || y < 0 || x >= kPictureSide || y >= kPictureSide) return;
-        std::uint8_t* p = &px_[(static_cast<std::size_t>(y) * kPictureSide + static_cast<std::size_t>(x)) * 4];
+        std::uint8_t* p =
+            &px_[(static_cast<std::size_t>(y) * kPictureSide + static_cast<std::size_t>(x)) * 4];
         p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f);
         p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f);
         p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f);
@@ -157,15 +161,18 @@ public:
                 const float dx = std::max({lo - x, 0.0f, x - hi});
                 const float dy = std::max({lo - y, 0.0f, y - hi});
                 const float d = std::sqrt(dx * dx + dy * dy);
-                if (d > r) put(x, y, {0.06f, 0.07f, 0.1f});
-                else if (d > r - 6) put(x, y, border);
+                if (d > r)
+                    put(x, y, {0.06f, 0.07f, 0.1f});
+                else if (d > r - 6)
+                    put(x, y, border);
             }
     }
     std::vector<std::uint8_t> take() { return std::move(px_); }
 
 private:
     void blend(int x, int y, Rgb c, float t) {
-        std::uint8_t* p = &px_[(static_cast<std::size_t>(y) * kPictureSide + static_cast<std::size_t>(x)) * 4];
+        std::uint8_t* p =
+            &px_[(static_cast<std::size_t>(y) * kPictureSide + static_cast<std::size_t>(x)) * 4];
         const Rgb now{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
         put(x, y, mix(now, c, t));
     }
@@ -245,10 +252,18 @@ struct Theme {
 
 const std::array<Theme, 5> kThemes = {{
     {"robot", {0.95f, 0.55f, 0.12f}, {0.55f, 0.18f, 0.05f}, {0.78f, 0.8f, 0.86f}, {0.2f, 0.6f, 1.0f}, robot},
-    {"parking", {0.2f, 0.45f, 0.95f}, {0.05f, 0.15f, 0.45f}, {1.0f, 1.0f, 1.0f}, {0.15f, 0.35f, 0.9f},
+    {"parking",
+     {0.2f, 0.45f, 0.95f},
+     {0.05f, 0.15f, 0.45f},
+     {1.0f, 1.0f, 1.0f},
+     {0.15f, 0.35f, 0.9f},
      parkingSign},
     {"truck", {0.95f, 0.82f, 0.2f}, {0.6f, 0.4f, 0.05f}, {0.85f, 0.2f, 0.15f}, {0.25f, 0.3f, 0.4f}, truck},
-    {"heli", {0.45f, 0.75f, 0.95f}, {0.1f, 0.3f, 0.2f}, {0.25f, 0.45f, 0.25f}, {0.75f, 0.9f, 1.0f},
+    {"heli",
+     {0.45f, 0.75f, 0.95f},
+     {0.1f, 0.3f, 0.2f},
+     {0.25f, 0.45f, 0.25f},
+     {0.75f, 0.9f, 1.0f},
      helicopter},
     {"dog", {0.55f, 0.85f, 0.4f}, {0.15f, 0.4f, 0.1f}, {0.65f, 0.42f, 0.22f}, {0.35f, 0.2f, 0.1f}, dog},
 }};
@@ -263,12 +278,14 @@ Theme themeOf(std::string_view package) {
     for (const Theme& t : kThemes)
         if (package.find(t.word) != std::string_view::npos) return t;
     const std::uint32_t h = hashOf(package);
-    const Rgb hue{0.3f + (h & 0xff) / 400.0f, 0.3f + ((h >> 8) & 0xff) / 400.0f, 0.3f + ((h >> 16) & 0xff) / 400.0f};
+    const Rgb hue{0.3f + (h & 0xff) / 400.0f, 0.3f + ((h >> 8) & 0xff) / 400.0f,
+                  0.3f + ((h >> 16) & 0xff) / 400.0f};
     return {"", hue, mix(hue, kInk, 0.7f), kWhite, hue, badge};
 }
 
 bool isPackageId(std::string_view id) {
-    return safeSegment(id) && id.find("..") == std::string_view::npos && id.find('-') == std::string_view::npos;
+    return safeSegment(id) && id.find("..") == std::string_view::npos &&
+           id.find('-') == std::string_view::npos;
 }
 
 }  // namespace
@@ -296,7 +313,8 @@ std::vector<std::uint8_t> paintPicture(std::string_view package, int variant) {
 
 bool writePictures(const std::filesystem::path& folder, std::string_view package, std::string* error) {
     if (!isPackageId(package)) {
-        if (error) *error = "'" + std::string(package) + "' is not a package id (letters, digits, '_' and '.')";
+        if (error)
+            *error = "'" + std::string(package) + "' is not a package id (letters, digits, '_' and '.')";
         return false;
     }
     std::error_code ec;
@@ -304,8 +322,10 @@ bool writePictures(const std::filesystem::path& folder, std::string_view package
     const std::array<std::string, 3> names = {".png", ".1.png", ".2.png"};
     for (int v = 0; v < 3; ++v) {
         const std::vector<std::uint8_t> px = paintPicture(package, v);
-        const std::filesystem::path file = folder / (std::string(package) + names[static_cast<std::size_t>(v)]);
-        if (!stbi_write_png(file.string().c_str(), kPictureSide, kPictureSide, 4, px.data(), kPictureSide * 4)) {
+        const std::filesystem::path file =
+            folder / (std::string(package) + names[static_cast<std::size_t>(v)]);
+        if (!stbi_write_png(file.string().c_str(), kPictureSide, kPictureSide, 4, px.data(),
+                            kPictureSide * 4)) {
             if (error) *error = "cannot write " + file.string();
             return false;
         }

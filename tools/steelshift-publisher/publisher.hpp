@@ -61,7 +61,8 @@ private:
     std::atomic<int> requests_{0};
 };
 
-// --- the sibling apps' pictures ------------------------------------------------------------------------------
+// --- the sibling apps' pictures
+// ------------------------------------------------------------------------------
 
 /// Side of the pictures, in pixels.
 inline constexpr int kPictureSide = 256;

@@ -24,8 +24,11 @@ struct Menu {
             Vec2 at;
             bool interactable;
         };
-        const Spot spots[] = {{"A", {-300, 100}, true},  {"B", {0, 100}, true},  {"C", {300, 100}, true},
-                              {"D", {-150, -100}, true}, {"E", {150, -100}, false}};
+        const Spot spots[] = {{"A", {-300, 100}, true},
+                              {"B", {0, 100}, true},
+                              {"C", {300, 100}, true},
+                              {"D", {-150, -100}, true},
+                              {"E", {150, -100}, false}};
         for (const Spot& s : spots) add(w, canvas, s.name, s.at, s.interactable);
         if (!withControls) return;
         GameObject& hud = w.create("Hud");
