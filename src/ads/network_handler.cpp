@@ -15,6 +15,9 @@ NetworkHandler::NetworkHandler(PUXNetworkHandlerDelegate& delegate) : networkDel
 void NetworkHandler::Package(Engine& engine, std::string_view value) {
     (void)value;  // the address comes from the local configuration file, not from the package id
     url = steelshift::GameStartScript::xmlURL;
+    // A tester's publisher on this machine (./play starts one) stands in for the address in the file.
+    const std::string publisher = engine.settings().getString("ads.remote_config_override", "");
+    if (publisher.starts_with("http://") || publisher.starts_with("https://")) url = publisher;
     if (!UtilsPuxSdk::isInternetConnected(engine)) {
         engine.log().info("Internet Not Available...");
         return;

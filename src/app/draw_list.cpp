@@ -443,6 +443,10 @@ void DrawListBuilder::addImage(DrawList& out, const UiDrawItem& item) {
         rect(out, item.rect, colour, {picture});
         return;
     }
+    if (image.fillMethod == FillMethod::Radial360 && !picture) {
+        addDial(out, item.rect, image, colour);
+        return;
+    }
     fill_.clear();
     fillTriangles(image, fill_);
     const Vec4 c = toVec4(colour);
@@ -458,6 +462,37 @@ void DrawListBuilder::addImage(DrawList& out, const UiDrawItem& item) {
         }
         push(out.canvasVertices, out.canvasBatches, {picture}, v, 3);
     }
+}
+
+void DrawListBuilder::addDial(DrawList& out, const ScreenRect& r, const Image& image, const Colour& colour) {
+    // A plain radial fill is a dial (loading, countdown): a ring whose filled arc grows from the fill
+    // origin, on a faint track of the whole ring, rather than a square swept by the fill.
+    constexpr int kSegments = 72;
+    constexpr float kInner = 0.62f;
+    static constexpr float kStarts[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};
+    const Vec2 centre = r.centre();
+    const float outer = 0.5f * std::min(r.size.x, r.size.y);
+    const float inner = outer * kInner;
+    const Vec2 white = font_->whiteUv();
+    auto arc = [&](float from, float sweep, const Colour& c) {
+        const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * kPi) * kSegments)));
+        const Vec4 c4 = toVec4(c);
+        for (int i = 0; i < n; ++i) {
+            const float a0 = from + sweep * static_cast<float>(i) / static_cast<float>(n);
+            const float a1 = from + sweep * static_cast<float>(i + 1) / static_cast<float>(n);
+            const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+            const Vec2 p[4] = {centre + d0 * inner, centre + d0 * outer, centre + d1 * outer, centre + d1 * inner};
+            DrawVertex v[6];
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            for (int k = 0; k < 6; ++k) v[k] = {{p[order[k]].x, p[order[k]].y, 0.0f}, white, c4};
+            push(out.canvasVertices, out.canvasBatches, {}, v, 6);
+        }
+    };
+    arc(0.0f, 2 * kPi, Colour{colour.r, colour.g, colour.b, colour.a * 0.22f});
+    const float f = image.fillAmount();
+    if (f <= 0.0f) return;
+    const float dir = image.fillClockwise ? -1.0f : 1.0f;
+    arc(kStarts[image.fillOrigin & 3], dir * 2 * kPi * f, colour);
 }
 
 void DrawListBuilder::buildCanvas(Engine& engine, DrawList& out) {
@@ -489,9 +524,24 @@ void DrawListBuilder::buildCanvas(Engine& engine, DrawList& out) {
                 }
             }
         }
+        addFocusRing(*ui, out);
         addGui(engine, out);
     }
     addAds(engine, out);
+}
+
+void DrawListBuilder::addFocusRing(Ui& ui, DrawList& out) {
+    if (!ui.focusVisible()) return;
+    const std::optional<ScreenRect> at = ui.focusRect();
+    if (!at) return;
+    // A bright frame just outside the button, thick enough to see on any screen size.
+    const float w = std::max(3.0f, ui.screenSize().y / 180.0f);
+    const ScreenRect r{at->min - Vec2{w, w}, at->size + Vec2{2 * w, 2 * w}};
+    const Colour ring{1.0f, 0.85f, 0.25f, 1.0f};
+    rect(out, {r.min, {r.size.x, w}}, ring);
+    rect(out, {{r.min.x, r.max().y - w}, {r.size.x, w}}, ring);
+    rect(out, {r.min, {w, r.size.y}}, ring);
+    rect(out, {{r.max().x - w, r.min.y}, {w, r.size.y}}, ring);
 }
 
 void DrawListBuilder::addGui(Engine& engine, DrawList& out) {
@@ -520,17 +570,75 @@ void DrawListBuilder::addAds(Engine& engine, DrawList& out) {
     if (!adSource_) return;
     ads_.clear();
     adSource_(engine, out.screen, ads_);
-    for (const AdDraw& ad : ads_) {
-        rect(out, ad.rect, ad.background);
-        const float titlePixels = std::min(ad.rect.size.y * 0.35f, 48.0f);
-        const ScreenRect top{{ad.rect.min.x, ad.rect.min.y + ad.rect.size.y * 0.45f},
-                             {ad.rect.size.x, ad.rect.size.y * 0.55f}};
-        const ScreenRect bottom{ad.rect.min, {ad.rect.size.x, ad.rect.size.y * 0.45f}};
-        text(out, ad.body.empty() ? ad.rect : top, ad.title, titlePixels, ad.foreground,
-             static_cast<int>(TextAnchor::MiddleCenter));
-        if (!ad.body.empty())
-            text(out, bottom, ad.body, titlePixels * 0.6f, ad.foreground,
-                 static_cast<int>(TextAnchor::MiddleCenter));
+    for (const AdDraw& ad : ads_) addCreative(out, ad);
+}
+
+void DrawListBuilder::addCreative(DrawList& out, const AdDraw& ad) {
+    const ScreenRect& r = ad.rect;
+    const auto centre = static_cast<int>(TextAnchor::MiddleCenter);
+    rect(out, r, ad.background);
+    if (ad.kind == AdDraw::Kind::CloseButton) {
+        text(out, r, ad.title, r.size.y * 0.6f, ad.foreground, centre);
+        return;
+    }
+    // The game's icon, or its initial on a tile until the icon is cached.
+    auto icon = [&](const ScreenRect& at) {
+        if (ad.icon) {
+            rect(out, at, kWhite, {ad.icon});
+            return;
+        }
+        rect(out, at, ad.background * Colour{1.6f, 1.6f, 1.6f, 1.0f});
+        text(out, at, ad.title.substr(0, 1), at.size.y * 0.6f, ad.foreground, centre);
+    };
+    auto action = [&](const ScreenRect& at) {
+        rect(out, at, ad.accent);
+        text(out, at, ad.action, at.size.y * 0.5f, kWhite, centre);
+    };
+    // Every creative says it is an ad, in its top left corner.
+    auto tag = [&](float unit) {
+        const ScreenRect at{{r.min.x, r.max().y - unit * 14.0f}, {unit * 22.0f, unit * 14.0f}};
+        rect(out, at, {0.98f, 0.8f, 0.2f, 1.0f});
+        text(out, at, "Ad", unit * 10.0f, {0.1f, 0.1f, 0.1f, 1.0f}, centre);
+    };
+    switch (ad.kind) {
+        case AdDraw::Kind::Banner: {
+            // Laid out on the 320 x 50 strip; u is one of its units.
+            const float u = r.size.y / 50.0f;
+            const ScreenRect iconAt{{r.min.x + 6 * u, r.min.y + 5 * u}, {40 * u, 40 * u}};
+            const ScreenRect actionAt{{r.max().x - 96 * u, r.min.y + 10 * u}, {88 * u, 30 * u}};
+            icon(iconAt);
+            const float nameLeft = iconAt.max().x + 8 * u;
+            text(out, {{nameLeft, r.min.y}, {actionAt.min.x - 6 * u - nameLeft, r.size.y}}, ad.title, 19 * u,
+                 ad.foreground, static_cast<int>(TextAnchor::MiddleLeft));
+            action(actionAt);
+            tag(u * 0.8f);
+            break;
+        }
+        case AdDraw::Kind::BigBanner: {
+            // Laid out on the 300 x 250 box.
+            const float u = r.size.y / 250.0f;
+            const Vec2 c = r.centre();
+            icon({{c.x - 55 * u, r.max().y - 130 * u}, {110 * u, 110 * u}});
+            text(out, {{r.min.x, r.max().y - 172 * u}, {r.size.x, 36 * u}}, ad.title, 28 * u, ad.foreground, centre);
+            text(out, {{r.min.x, r.max().y - 196 * u}, {r.size.x, 22 * u}}, ad.body, 15 * u, ad.foreground, centre);
+            action({{c.x - 75 * u, r.min.y + 10 * u}, {150 * u, 38 * u}});
+            tag(u);
+            break;
+        }
+        case AdDraw::Kind::Interstitial:
+        case AdDraw::Kind::Rewarded: {
+            // The whole screen; u follows its shorter side.
+            const float u = std::min(r.size.x, r.size.y) / 720.0f;
+            const Vec2 c = r.centre();
+            icon({{c.x - 140 * u, c.y - 60 * u}, {280 * u, 280 * u}});
+            text(out, {{r.min.x, c.y - 140 * u}, {r.size.x, 70 * u}}, ad.title, 56 * u, ad.foreground, centre);
+            text(out, {{r.min.x, c.y - 200 * u}, {r.size.x, 40 * u}}, ad.body, 26 * u, ad.foreground, centre);
+            action({{c.x - 130 * u, c.y - 290 * u}, {260 * u, 64 * u}});
+            tag(u * 1.5f);
+            break;
+        }
+        case AdDraw::Kind::CloseButton:
+            break;
     }
 }
 

@@ -134,8 +134,11 @@ private:
     void addLines(Engine& engine, DrawList& out, const Vec3& eye);
     void addText3D(Engine& engine, DrawList& out);
     void addImage(DrawList& out, const UiDrawItem& item);
+    void addDial(DrawList& out, const ScreenRect& rect, const Image& image, const Colour& colour);
     void addGui(Engine& engine, DrawList& out);
+    void addFocusRing(Ui& ui, DrawList& out);
     void addAds(Engine& engine, DrawList& out);
+    void addCreative(DrawList& out, const AdDraw& ad);
     void push(std::vector<DrawVertex>& vertices, std::vector<VertexBatch>& batches, DrawTexture texture,
               const DrawVertex* v, std::size_t n);
 

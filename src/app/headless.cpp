@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
+
+#include "platform/net/net.hpp"
 
 namespace steelshift::app {
 
@@ -152,6 +155,10 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
         double step = script && script->frameStep() ? *script->frameStep() : kHeadlessFrame;
         if (recorder) step = recorder->beforeFrame(step);
         engine.tick(step);
+        // Answers come on the wall clock: while one is awaited a frame takes its 60th of a second, so a
+        // request is answered in as many frames as on a device instead of being outrun by the time-outs.
+        if (const Net* net = engine.findService<Net>(); net && net->runningCount() > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(step));
         ++frames;
         clock += step;
         if (progress) progress->update(clock, frames);

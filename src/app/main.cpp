@@ -12,6 +12,7 @@
 
 #include "app/demo_scenes.hpp"
 #include "app/headless.hpp"
+#include "app/log_routing.hpp"
 #include "app/offscreen.hpp"
 #include "app/options.hpp"
 #include "app/script_recorder.hpp"
@@ -123,12 +124,12 @@ int main(int argc, char** argv) {
         if (outcome.firstFrameAt) {
             const auto ms =
                 std::chrono::duration<double, std::milli>(*outcome.firstFrameAt - started).count();
-            engine.log().info("steelshift: first frame ", static_cast<int>(ms), " ms after start");
+            engine.log().info("first frame ", static_cast<int>(ms), " ms after start");
         }
     } else {
         auto window = Window::open(engine, font);
         if (!window) {
-            engine.log().error("steelshift: cannot open a window (", window.error(),
+            engine.log().error("cannot open a window (", window.error(),
                                "); run with --headless to play without a display");
             engine.shutdown();
             return 1;
@@ -148,6 +149,9 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine.log().info("steelshift: ", outcome.summary, " after ", outcome.frames, " frames (",
                       outcome.seconds, " s of the run, ", static_cast<int>(wall * 1000.0), " ms wall)");
+    if (!options.trace.empty()) engine.log().info("steelshift: trace written to ", options.trace);
+    if (const LogRouting* routing = engine.findService<LogRouting>(); routing && !routing->file().empty())
+        engine.log().info("steelshift: the full log is in ", routing->file().string());
     engine.shutdown();
     // A run whose record is incomplete has not done what it was asked.
     if (const std::string& lost = engine.trace().writeError(); !lost.empty()) {

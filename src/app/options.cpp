@@ -33,6 +33,9 @@ const char* const kUsage =
     "  --record FILE       write the run's input to FILE, frame by frame: a script that replays it\n"
     "                      (--headless --script FILE)\n"
     "  --quiet             no progress line while a long headless run plays on a terminal\n"
+    "  --demo              play the engine's demo scenes (a yard of boxes) instead of the game\n"
+    "  --verbose           the whole log on the terminal (it always goes to steelshift.log in the data\n"
+    "                      folder)\n"
     "  --help              this text\n"
     "Exit status: 0 done, 1 the run failed (an --until event did not come, a script step failed), 2 bad\n"
     "arguments or script.\n";
@@ -166,6 +169,8 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             o.dataDir = value();
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--platform") {
             o.platform = value();
             if (!o.platform.empty() && o.platform != "android" && o.platform != "desktop") {

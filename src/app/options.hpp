@@ -26,6 +26,7 @@ struct Options {
     std::optional<double> screenshotAt;  ///< --at S
     std::string dataDir;                 ///< --data-dir DIR
     bool offline = false;
+    bool verbose = false;      ///< --verbose: the whole log on the terminal
     std::string platform;      ///< --platform android|desktop
     std::string settingsFile;  ///< --settings FILE
     std::string scene;         ///< --scene NAME|INDEX

@@ -1,13 +1,56 @@
 #include "app/sdl_audio.hpp"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/core/text.hpp"
 
 namespace steelshift::app {
 
+namespace {
+
+// ALSA and its plug-ins print a screenful to standard error when a machine has no sound card. The player
+// gets one line from the window instead; the libraries' own words go to the log file.
+class StderrCapture {
+public:
+    explicit StderrCapture(std::string* into) : into_(into) {
+        if (!into_) return;
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0) ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        if (saved_ < 0) {
+            if (file_) std::fclose(file_);
+            return;
+        }
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        std::rewind(file_);
+        char chunk[512];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, file_)) > 0 && into_->size() < 16384)
+            into_->append(chunk, n);
+        std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+private:
+    std::string* into_;
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(int sampleRate, float latencySeconds,
-                                                       std::string* error) {
+                                                       std::string* error, std::string* chatter) {
+    const StderrCapture capture(chatter);
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = cat("no audio: ", SDL_GetError());
         return nullptr;

@@ -15,8 +15,10 @@ namespace steelshift::app {
 class SdlAudioBackend : public AudioBackend {
 public:
     /// Opens the default device for stereo float at `sampleRate`, keeping about `latencySeconds` queued.
-    /// Null (and a reason) when there is no device; the caller keeps the recorder then.
-    static std::unique_ptr<SdlAudioBackend> open(int sampleRate, float latencySeconds, std::string* error);
+    /// Null (and a reason) when there is no device; the caller keeps the recorder then. What the sound
+    /// libraries print to standard error while looking for a device goes to `chatter` instead (when given).
+    static std::unique_ptr<SdlAudioBackend> open(int sampleRate, float latencySeconds, std::string* error,
+                                                 std::string* chatter = nullptr);
     ~SdlAudioBackend() override;
 
     void played(const SoundEvent& event) override { (void)event; }

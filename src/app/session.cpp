@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "app/key_map.hpp"
+#include "app/log_routing.hpp"
 #include "app/script_player.hpp"
 #include "platform/net/net.hpp"
 #include "platform/services/services.hpp"
@@ -11,17 +12,6 @@
 #include "platform/ui/ui.hpp"
 
 namespace steelshift::app {
-
-namespace {
-
-LogLevel consoleLevel(const std::string& name) {
-    if (name == "debug") return LogLevel::Debug;
-    if (name == "warning") return LogLevel::Warning;
-    if (name == "error") return LogLevel::Error;
-    return LogLevel::Info;
-}
-
-}  // namespace
 
 Result<int> startScene(const std::string& scene, const std::vector<SceneEntry>& scenes) {
     if (scenes.empty()) return Failure{"the build list is empty: there is no scene to start"};
@@ -145,7 +135,7 @@ Result<std::unique_ptr<Engine>> makeEngine(const Options& options, std::vector<S
     config.scenes = std::move(scenes);
 
     auto engine = std::make_unique<Engine>(std::move(config));
-    engine->log().setConsoleLevel(consoleLevel(engine->settings().getString("log.console", "info")));
+    routeLog(*engine, options.verbose);
     for (const auto& e : settingsErrors) engine->log().warning("settings: ", e);
     for (const auto& [file, what] :
          {std::pair{&options.trace, "--trace"}, std::pair{&options.screenshot, "--screenshot"},

@@ -94,7 +94,15 @@ Result<std::unique_ptr<Window>> Window::open(Engine& engine, const std::filesyst
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return Failure{cat("no OpenGL 3.3 core context: ", SDL_GetError())};
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    SDL_GL_SetSwapInterval(settings.getBool("window.vsync", true) ? 1 : 0);
+    // Vsync where the driver offers it; the pacer holds the rest to window.max_fps (and, with vsync, to the
+    // display's rate, for drivers that accept vsync and do not wait).
+    const bool vsync = settings.getBool("window.vsync", true);
+    const bool vsyncAccepted = vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsyncAccepted) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode{};
+    const int refresh =
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w->window_), &mode) == 0 ? mode.refresh_rate : 0;
+    w->pacer_.setRate(frameCapFor(vsyncAccepted, refresh, settings.getFloat("window.max_fps", 60.0f)));
     w->description_ = cat(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), " | ",
                           reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
@@ -115,17 +123,24 @@ Result<std::unique_ptr<Window>> Window::open(Engine& engine, const std::filesyst
 
     if (Audio* audio = engine.findService<Audio>(); audio && settings.getBool("audio.enabled", true)) {
         std::string why;
+        std::string chatter;
         const float latency = static_cast<float>(settings.getInt("audio.latency_ms", 60)) / 1000.0f;
-        if (auto device = SdlAudioBackend::open(audio->mixer().sampleRate(), latency, &why)) {
+        auto device = SdlAudioBackend::open(audio->mixer().sampleRate(), latency, &why, &chatter);
+        for (std::size_t from = 0, to = 0; from < chatter.size(); from = to + 1) {
+            to = std::min(chatter.find('\n', from), chatter.size());
+            if (to > from) engine.log().debug("audio: ", std::string_view(chatter).substr(from, to - from));
+        }
+        if (device) {
             w->audio_ = device.get();
             audio->setBackend(std::move(device));
         } else {
-            engine.log().warning("audio: ", why, "; the game runs silent");
+            engine.log().warning("steelshift: no sound device (", why, "); the game plays without sound");
         }
         audio->mixer().setMasterVolume(std::clamp(settings.getFloat("audio.volume", 0.8f), 0.0f, 1.0f));
     }
     engine.trace().setRecording(true);
-    engine.log().info("window: ", width, " x ", height, " on ", w->description_);
+    engine.log().info("window: ", width, " x ", height, " on ", w->description_, ", vsync ",
+                      vsyncAccepted ? "on" : "off", ", at most ", w->pacer_.rate(), " frames per second");
     return w;
 }
 
@@ -416,6 +431,7 @@ RunOutcome Window::run(const RunPlan& plan, ScriptPlayer* script) {
             break;
         }
         if (paused_) continue;
+        pacer_.wait();
         clock += dt;
         ++out.frames;
         if (script) script->afterFrame(engine_, frame_);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/draw_list.hpp"
+#include "app/frame_pacer.hpp"
 #include "app/headless.hpp"
 #include "app/key_map.hpp"
 #include "app/offscreen.hpp"
@@ -30,7 +31,8 @@ class SdlAudioBackend;
 /// A window's frame times go into a recording rounded to a tenth of a millisecond (the rest carried on).
 inline constexpr double kWindowStepQuantum = 1e-4;
 
-/// The game's window. One per process; main thread only.
+/// The game's window. One per process; main thread only. Frames are paced by vsync or a frame cap
+/// (window.max_fps); while the window is paused it sleeps on the event queue.
 class Window {
 public:
     /// Opens the window (size, fullscreen and vsync from the [window] settings), the GL context, the sound
@@ -85,6 +87,7 @@ private:
     SdlAudioBackend* audio_ = nullptr;  // owned by the Audio service
     ScriptRecorder* recorder_ = nullptr;
     KeyMap keys_;
+    FramePacer pacer_;
     DrawList list_;
     FrameRecord frame_;
     std::deque<std::string> traceTail_;

@@ -1,5 +1,7 @@
 #include "content/kit.hpp"
 
+#include <cmath>
+
 namespace steelshift::content::kit {
 
 namespace {
@@ -8,15 +10,93 @@ RectLayout centredAt(Vec2 at, Vec2 size) {
     return RectLayout::anchored({0.5f, 0.5f}, at, size);
 }
 
-// The shade over a locked button and its padlock; made as the button's first child.
+// The buzz of a locked button, synthesised once.
+AudioClipRef lockedSound() {
+    static const AudioClipRef clip = [] {
+        SoundRecipe r;
+        r.wave = Waveform::Square;
+        r.frequency = 220.0f;
+        r.endFrequency = 160.0f;
+        r.duration = 0.14f;
+        r.volume = 0.45f;
+        r.sustain = 0.6f;
+        r.release = 0.03f;
+        return AudioClip::synthesise("ButtonLocked", r);
+    }();
+    return clip;
+}
+
+// A press on a locked button shakes it and buzzes, so the player sees it is shut rather than broken. It
+// sits on the lock overlay, which covers the button and takes its presses until the screen unlocks the
+// button by switching the overlay off. Real time: a frozen dialog still shakes.
+class LockedShake : public Behaviour {
+public:
+    static constexpr double kSeconds = 0.35;
+    static constexpr float kAmplitude = 12.0f;  // canvas units
+
+    void update() override {
+        if (!shaking_) return;
+        UiRect* rect = button_.get();
+        if (!rect) return;
+        const double t = time().realNow() - startedAt_;
+        if (t >= kSeconds) {
+            rect->anchoredPosition.x = restX_;
+            shaking_ = false;
+            return;
+        }
+        const double fade = 1.0 - t / kSeconds;
+        rect->anchoredPosition.x = restX_ + kAmplitude * static_cast<float>(fade * std::sin(t * 60.0));
+    }
+    void onDisable() override {
+        if (UiRect* rect = button_.get(); rect && shaking_) rect->anchoredPosition.x = restX_;
+        shaking_ = false;
+    }
+    void Refuse(const PointerEventData&) {
+        UiRect* rect = button_.get();
+        if (!rect) return;
+        if (!shaking_) restX_ = rect->anchoredPosition.x;
+        shaking_ = true;
+        startedAt_ = time().realNow();
+        if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(lockedSound());
+        trace().emit("ui", {{"op", "locked"}, {"object", rect->gameObject().name()}});
+    }
+
+    Ref<UiRect> button_;
+
+private:
+    bool shaking_ = false;
+    double startedAt_ = 0.0;
+    float restX_ = 0.0f;
+};
+
+// One bar of the padlock drawing.
+void padlockPart(GameObject& padlock, const char* name, Vec2 at, Vec2 size, Colour colour) {
+    GameObject& o = padlock.world().create(padlock.name() + name, &padlock.transform());
+    o.addComponent<UiRect>(RectLayout::anchored({0.5f, 0.5f}, at, size));
+    o.addComponent<Image>(colour).raycastTarget = false;
+}
+
+// The overlay of a locked button, made as its first child: a light shade, so the caption stays readable,
+// and a padlock drawn in the top right corner beside the caption, not over it.
 void lockOverlay(GameObject& button) {
     World& w = button.world();
     GameObject& lock = w.create(button.name() + "_Lock", &button.transform());
     lock.addComponent<UiRect>(RectLayout::stretched());
-    lock.addComponent<Image>(kLock).raycastTarget = false;
+    lock.addComponent<Image>(Colour{0.02f, 0.02f, 0.04f, 0.45f});
+    lock.addComponent<AudioSource>();
+    LockedShake& shake = lock.addComponent<LockedShake>();
+    shake.button_ = *button.getComponent<UiRect>();
+    lock.addComponent<EventTrigger>().add(EventTriggerType::PointerDown, shake, &LockedShake::Refuse);
+
     GameObject& padlock = w.create(button.name() + "_Padlock", &lock.transform());
-    padlock.addComponent<UiRect>(centredAt({0.0f, 0.0f}, {36.0f, 44.0f}));
-    padlock.addComponent<Image>(Colour{0.75f, 0.75f, 0.78f, 1.0f}).raycastTarget = false;
+    padlock.addComponent<UiRect>(RectLayout::anchored({1.0f, 1.0f}, {-22.0f, -26.0f}, {28.0f, 34.0f}));
+    const Colour steel{0.86f, 0.86f, 0.9f, 1.0f};
+    const Colour dark{0.15f, 0.15f, 0.18f, 1.0f};
+    padlockPart(padlock, "_ShackleLeft", {-8.0f, 7.0f}, {4.0f, 14.0f}, steel);
+    padlockPart(padlock, "_ShackleRight", {8.0f, 7.0f}, {4.0f, 14.0f}, steel);
+    padlockPart(padlock, "_ShackleTop", {0.0f, 14.0f}, {20.0f, 4.0f}, steel);
+    padlockPart(padlock, "_Body", {0.0f, -7.0f}, {26.0f, 20.0f}, Colour{0.95f, 0.72f, 0.18f, 1.0f});
+    padlockPart(padlock, "_Keyhole", {0.0f, -6.0f}, {4.0f, 9.0f}, dark);
 }
 
 // The image and Button of a button, without its caption.
@@ -62,6 +142,8 @@ MeshRenderer& shape(World& w, std::string_view name, PrimitiveMesh mesh, const V
 Canvas& canvas(World& w, std::string_view name) {
     GameObject& o = w.create(name);
     Canvas& c = o.addComponent<Canvas>(kReference);
+    // The whole 1280 x 720 layout fits any window; another shape gets the extra room at its sides.
+    c.scaleMode = CanvasScaleMode::Expand;
     o.addComponent<UiRect>(RectLayout::stretched());
     return c;
 }
@@ -91,7 +173,8 @@ Text& label(Parent parent, std::string_view name, const RectLayout& layout, std:
 }
 
 Text& title(Parent parent, std::string text, int size, Colour colour) {
-    return label(parent, "Title", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 90.0f}),
+    // Between the banners' slots at the top corners (320 x 50 each), and right of the big banner's.
+    return label(parent, "Title", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -70.0f}, {600.0f, 90.0f}),
                  std::move(text), size, colour);
 }
 
@@ -117,7 +200,8 @@ Button& lockedButton(Parent parent, std::string_view name, Vec2 at, Vec2 size, s
 }
 
 Button& backButton(Parent parent, OnClick onClick) {
-    return button(parent, "BtnBack", {-540.0f, 300.0f}, {160.0f, 70.0f}, "Back", std::move(onClick));
+    // Bottom left: the top corners are the banners' slots.
+    return button(parent, "BtnBack", {-540.0f, -300.0f}, {160.0f, 70.0f}, "Back", std::move(onClick));
 }
 
 Image& dialImage(Parent parent, std::string_view name, Vec2 at, float size, Colour colour, float fill) {

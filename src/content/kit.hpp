@@ -131,8 +131,8 @@ Image& panel(Parent parent, std::string_view name, const RectLayout& layout, Col
 /// A centred text label (never a tap target).
 Text& label(Parent parent, std::string_view name, const RectLayout& layout, std::string text, int size,
             Colour colour = kTextWhite);
-/// A screen's heading at the top centre.
-Text& title(Parent parent, std::string text, int size = 60, Colour colour = kAccent);
+/// A screen's heading at the top centre, between the banners' slots.
+Text& title(Parent parent, std::string text, int size = 44, Colour colour = kAccent);
 /// A button (image, Button, caption "<name>_Text") centred at `at` from its parent's centre.
 Button& button(Parent parent, std::string_view name, Vec2 at, Vec2 size, std::string caption,
                OnClick onClick = {}, ButtonStyle style = {});
@@ -140,7 +140,7 @@ Button& button(Parent parent, std::string_view name, Vec2 at, Vec2 size, std::st
 /// it) and its Button refuses clicks as `lock` says.
 Button& lockedButton(Parent parent, std::string_view name, Vec2 at, Vec2 size, std::string caption, Lock lock,
                      OnClick onClick = {}, ButtonStyle style = {kSteel, 30});
-/// A screen's Back button at the top left.
+/// A screen's Back button at the bottom left (the top corners are the banners').
 Button& backButton(Parent parent, OnClick onClick);
 /// A radial filled image, empty or filled to `fill` (a spinner, a dial's face).
 Image& dialImage(Parent parent, std::string_view name, Vec2 at, float size, Colour colour, float fill = 0.0f);

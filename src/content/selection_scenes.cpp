@@ -1,6 +1,7 @@
 // The selection screens: the category screen (build index 2), "LevelSelection", the six table screens, the
 // vehicle picker and the model picker.
 
+#include <array>
 #include <string>
 
 #include "content/build_list.hpp"
@@ -33,22 +34,29 @@ GameObject& model(World& w, std::string_view name, PrimitiveMesh mesh, Vec3 scal
 struct TableScreenRow {
     std::string_view heading;
     Vec4 background;
+    std::array<std::string_view, 4> titles;  ///< what the level buttons say (the scene names are the code's)
 };
 template <class Screen>
 constexpr TableScreenRow kTableScreen{};
 template <>
-constexpr TableScreenRow kTableScreen<CarSceneSelection>{"Car Missions", {0.16f, 0.1f, 0.1f, 1.0f}};
+constexpr TableScreenRow kTableScreen<CarSceneSelection>{"Car Missions", {0.16f, 0.1f, 0.1f, 1.0f},
+    {"City Parking", "Roof Parking", "Parachute Drop", "Robber Chase"}};
 template <>
-constexpr TableScreenRow kTableScreen<MissionFifthSelection>{"Enemy Missions", {0.18f, 0.08f, 0.08f, 1.0f}};
+constexpr TableScreenRow kTableScreen<MissionFifthSelection>{"Enemy Missions", {0.18f, 0.08f, 0.08f, 1.0f},
+    {"Gang Alley", "Axe Men", "Gunmen", "The Boss"}};
 template <>
-constexpr TableScreenRow kTableScreen<MissionTwoSelection>{"Truck Missions", {0.1f, 0.14f, 0.1f, 1.0f}};
+constexpr TableScreenRow kTableScreen<MissionTwoSelection>{"Truck Missions", {0.1f, 0.14f, 0.1f, 1.0f},
+    {"First Delivery", "Drum Run", "Night Haul", "Heavy Load"}};
 template <>
 constexpr TableScreenRow kTableScreen<MissionThreeSelection>{"Helicopter Missions",
-                                                             {0.08f, 0.12f, 0.18f, 1.0f}};
+                                                             {0.08f, 0.12f, 0.18f, 1.0f},
+    {"Take Off", "Rooftops", "Harbour Patrol", "Storm Front"}};
 template <>
-constexpr TableScreenRow kTableScreen<MissionFourSelection>{"Jet Missions", {0.1f, 0.1f, 0.2f, 1.0f}};
+constexpr TableScreenRow kTableScreen<MissionFourSelection>{"Jet Missions", {0.1f, 0.1f, 0.2f, 1.0f},
+    {"First Flight", "Low Pass", "Dogfight", "Top Speed"}};
 template <>
-constexpr TableScreenRow kTableScreen<HorselevelSelection>{"Vehicle Missions", {0.14f, 0.12f, 0.08f, 1.0f}};
+constexpr TableScreenRow kTableScreen<HorselevelSelection>{"Vehicle Missions", {0.14f, 0.12f, 0.08f, 1.0f},
+    {"Country Road", "Hill Climb", "Desert Run", "Grand Tour"}};
 
 template <class Screen>
 kit::Lock lockOf() {
@@ -105,6 +113,30 @@ constexpr kit::DialogLook kInternetDialog{.name = "InternetDialog",
                                           .message = "No internet connection",
                                           .textSize = 36};
 
+// The garage's way back to the categories, which its picker has not got: a Back button, and the phone's
+// Back key as every other screen has it.
+class GarageBack : public Behaviour {
+public:
+    AudioClipRef buttonSound;
+    void update() override {
+        if (input().keyUp(Key::Escape)) OnBtnBack();
+    }
+    void OnBtnBack() {
+        if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(buttonSound);
+        scenes().load(kCategoryScreen);
+    }
+};
+
+// The phone's Back key on a picker whose behaviour reads only the arrows: it presses the screen's Back.
+class BackKeyPressesBack : public Behaviour {
+public:
+    Ref<Button> back;
+    void update() override {
+        if (!input().keyUp(Key::Escape)) return;
+        if (Button* b = back.get(); b && b->isActiveAndEnabled() && b->interactable()) b->onClick.invoke();
+    }
+};
+
 }  // namespace
 
 template <class Screen>
@@ -121,7 +153,7 @@ void buildTableScreen(World& w) {
     for (std::size_t i = 0; i < 4; ++i) {
         Button& b =
             kit::lockedButton(c, levelButtonName(i), {kLevelX[i], 0.0f}, kLevelSize,
-                              std::string(Screen::table().levels[i]), lockOf<Screen>(), on(screen, ops[i]));
+                              std::string(row.titles[i]), lockOf<Screen>(), on(screen, ops[i]));
         screen.levelsContent.push_back(b.gameObject());
     }
     kit::backButton(c, on(screen, &Screen::OnBtnBack));
@@ -144,7 +176,7 @@ void buildCategoryScreen(World& w) {
     screen.panel = kit::panel(c, "Panel", RectLayout::stretched(), kit::kBackdrop, false).gameObject();
     kit::title(c, "Choose a Mission");
     screen.TotalCoinss =
-        kit::label(c, "TotalCoins", RectLayout::anchored({1.0f, 1.0f}, {-150.0f, -60.0f}, {260.0f, 60.0f}),
+        kit::label(c, "TotalCoins", RectLayout::anchored({1.0f, 1.0f}, {-150.0f, -100.0f}, {260.0f, 60.0f}),
                    "0", 40, kit::kCoinGold);
 
     // Nine categories in a 5 + 4 grid, locked by interactable; the first MissionOpen are usable.
@@ -221,7 +253,8 @@ void buildVehiclePicker(World& w) {
     kit::button(c, "BtnNext", {520.0f, 0.0f}, {120.0f, 120.0f}, ">", on(picker, &HorseSelection::ShowNext));
     kit::button(c, "BtnSelect", {0.0f, -280.0f}, {300.0f, 90.0f}, "Select",
                 on(picker, &HorseSelection::ButtonNexLevel), kit::kPrimary);
-    kit::backButton(c, on(picker, &HorseSelection::ButtonBack));
+    Button& back = kit::backButton(c, on(picker, &HorseSelection::ButtonBack));
+    picker.gameObject().addComponent<BackKeyPressesBack>().back = back;
 }
 
 void buildModelPicker(World& w) {
@@ -252,7 +285,8 @@ void buildModelPicker(World& w) {
 
     // Each model's buttons: model 1 is free; 2 .. 4 unlock by a video, then offer Select.
     UiRect& d1 = kit::group(c, "D1Btns");
-    kit::label(d1, "D1Free", RectLayout::anchored({0.5f, 0.0f}, {0.0f, 200.0f}, {400.0f, 50.0f}),
+    // Under the model and above the Select button (centre -215 .. -145), on any window shape.
+    kit::label(d1, "D1Free", RectLayout::anchored({0.5f, 0.5f}, {0.0f, -95.0f}, {400.0f, 50.0f}),
                "Ready to drive", 30);
     picker.d1btns = d1.gameObject();
     for (std::size_t i = 0; i < 3; ++i) {
@@ -269,6 +303,9 @@ void buildModelPicker(World& w) {
         picker.*(g.group) = group;
         group.setActive(false);
     }
+
+    GarageBack& back = kit::menuBehaviour<GarageBack>(picker.gameObject());
+    kit::backButton(c, on(back, &GarageBack::OnBtnBack));
 
     picker.internetDia =
         kit::dialog(c, kInternetDialog, {"BtnInternetOk", "OK", on(picker, &SelectCar::InternetDiaHide), {}})

@@ -19,6 +19,28 @@ GameObject& promoIcon(World& w, std::string_view name, float x) {
     return w.object(name).at({x, 2.2f, 0.0f}).add<SpriteRenderer>().add<Icon>();
 }
 
+// One cross-promotion icon of the menu's column: a button showing entry N's picture once it is cached.
+template <int N>
+void promoButton(UiRect& column) {
+    constexpr float kSide = 80.0f;
+    GameObject& o = column.gameObject().world().create("MiniAdIcon" + std::to_string(N), &column.transform());
+    o.addComponent<UiRect>(RectLayout::anchored({0.0f, 0.5f}, {70.0f, 190.0f - 95.0f * (N - 1)}, {kSide, kSide}));
+    o.addComponent<Image>();
+    auto& icon = o.addComponent<MiniADdIconScript<N>>();
+    o.addComponent<Button>().onClick.add(icon, &MiniADdIconScript<N>::OnMiniaddicon);
+}
+
+// The five promoted apps down the left edge, below the banner's slot.
+UiRect& promoColumn(Canvas& c) {
+    UiRect& column = kit::group(c, "MiniAdIcon");
+    promoButton<1>(column);
+    promoButton<2>(column);
+    promoButton<3>(column);
+    promoButton<4>(column);
+    promoButton<5>(column);
+    return column;
+}
+
 /// The main menu's buttons: where each sits and which operation it calls; the menu switches them through the
 /// field named here.
 struct MenuEntry {
@@ -58,7 +80,8 @@ const MenuEntry kMenuEntries[] = {
      {200.0f, 70.0f},
      &MainMenu::privacypolicy,
      &MainMenu::PrivacyPolicy},
-    {"BtnExit", "Exit", {540.0f, 300.0f}, {160.0f, 70.0f}, &MainMenu::exitbt, &MainMenu::Exit},
+    // Below the second banner's slot (top right), which the menu shows.
+    {"BtnExit", "Exit", {540.0f, 230.0f}, {160.0f, 70.0f}, &MainMenu::exitbt, &MainMenu::Exit},
 };
 
 constexpr kit::DialogLook kNewVersionOffer{.name = "DownloadNewGameDialog",
@@ -87,7 +110,8 @@ void buildStartUp(World& w) {
 
     Canvas& c = kit::canvas(w);
     kit::panel(c, "Backdrop", RectLayout::stretched(), kit::kBackdrop, false);
-    kit::label(c, "Title", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 150.0f}, {900.0f, 120.0f}), "STEELSHIFT",
+    // Clear of the big banner's slot (top left, 300 x 250) that the loading panel shows.
+    kit::label(c, "Title", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 150.0f}, {560.0f, 120.0f}), "STEELSHIFT",
                96, kit::kAccent);
     Image& spinner = kit::dialImage(c, "Spinner", {0.0f, -40.0f}, 90.0f, kit::kSteel, 0.25f);
 
@@ -126,18 +150,16 @@ void buildMainMenu(World& w) {
     MainMenu& menu = kit::menuBehaviour<MainMenu>(w.create("MainMenu"));
 
     Canvas& c = kit::canvas(w);
-    kit::label(c, "Title", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -100.0f}, {1000.0f, 140.0f}),
-               "STEELSHIFT", 110);
+    // Between the two banners' slots at the top corners (320 x 50 each).
+    kit::label(c, "Title", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -100.0f}, {600.0f, 120.0f}),
+               "STEELSHIFT", 92);
     menu.panel = c.gameObject();
 
     for (const MenuEntry& e : kMenuEntries)
         menu.*(e.field) =
             kit::button(c, e.name, e.at, e.size, std::string(e.caption), on(menu, e.op), e.style)
                 .gameObject();
-    menu.miniadicon =
-        kit::panel(c, "MiniAdIcon", RectLayout::anchored({0.0f, 1.0f}, {90.0f, -90.0f}, {120, 120}),
-                   Colour{0.9f, 0.9f, 0.9f, 0.6f})
-            .gameObject();
+    menu.miniadicon = promoColumn(c).gameObject();
 
     menu.dialogexit = kit::dialog(c, kExitDialog, {"BtnExitYes", "Yes", on(menu, &MainMenu::ButtonYes)},
                                   {"BtnExitNo", "No", on(menu, &MainMenu::ButtonNo), {}})

@@ -187,6 +187,40 @@ TEST_F(DrawListFixture, AButtonLabelBecomesGlyphsInsideItsRectInTheSameBatchAsTh
     EXPECT_NEAR((lo.y + hi.y) * 0.5f, 360.0f, 8.0f);
 }
 
+TEST_F(DrawListFixture, APlainRadialFillIsARoundDialNotASquare) {
+    Ref<Image> dial;
+    game.build([&](World& w) {
+        GameObject& canvas = w.create("Canvas");
+        canvas.addComponent<Canvas>(Vec2{1280, 720});
+        GameObject& o = w.create("Dial", &canvas.transform());
+        o.addComponent<UiRect>(RectLayout::anchored({0.5f, 0.5f}, {0, 0}, {200, 200}));
+        Image& image = o.addComponent<Image>(Colour{1, 0.5f, 0, 1});
+        image.type = ImageType::Filled;
+        image.fillMethod = FillMethod::Radial360;
+        image.setFillAmount(0.25f);
+        dial = image;
+    });
+    game.runFrames(1);
+    builder.build(game.engine(), {1280, 720}, list);
+    ASSERT_FALSE(list.canvasVertices.empty());
+    // Every vertex on the ring between 62 and 100 pixels from the centre: no square corners.
+    float faintArea = 0, fullArea = 0;
+    for (std::size_t i = 0; i + 2 < list.canvasVertices.size(); i += 3) {
+        const DrawVertex* v = &list.canvasVertices[i];
+        for (int k = 0; k < 3; ++k) {
+            const float r = glm::length(Vec2(v[k].position) - Vec2{640, 360});
+            EXPECT_GT(r, 61.0f);
+            EXPECT_LT(r, 100.5f);
+        }
+        const Vec2 a = Vec2(v[1].position) - Vec2(v[0].position), b = Vec2(v[2].position) - Vec2(v[0].position);
+        (v[0].colour.w > 0.5f ? fullArea : faintArea) += 0.5f * std::abs(a.x * b.y - a.y * b.x);
+    }
+    // A faint track all round, and the filled quarter in the dial's colour.
+    const float ring = 3.14159265f * (100.0f * 100.0f - 62.0f * 62.0f);
+    EXPECT_NEAR(faintArea, ring, ring * 0.02f);
+    EXPECT_NEAR(fullArea, ring * 0.25f, ring * 0.01f);
+}
+
 TEST_F(DrawListFixture, ShownAdsAreDrawnAboveTheCanvas) {
     builder.setAdSource([](Engine&, Vec2 screen, std::vector<AdDraw>& out) {
         AdDraw banner;
@@ -203,9 +237,22 @@ TEST_F(DrawListFixture, ShownAdsAreDrawnAboveTheCanvas) {
     });
     game.runFrames(1);
     builder.build(game.engine(), {1280, 720}, list);
-    // The panel's rectangle first, then the banner's, then its two letters.
-    ASSERT_EQ(list.canvasVertices.size(), 6u * 4u);
+    // The panel's rectangle first, then the banner's background, then its creative (icon tile, name, call
+    // to action, the "Ad" tag), all of it inside the banner's slot.
+    ASSERT_GT(list.canvasVertices.size(), 6u * 4u);
     EXPECT_EQ(list.canvasVertices[6].position.y, 670.0f);
+    for (std::size_t i = 6; i < list.canvasVertices.size(); ++i) {
+        const Vec3& p = list.canvasVertices[i].position;
+        EXPECT_TRUE(p.x >= 0.0f && p.x <= 320.0f && p.y >= 670.0f && p.y <= 720.0f)
+            << "vertex " << i << " at " << p.x << ", " << p.y;
+    }
+}
+
+TEST(HouseCreatives, SiblingAppsAreNamedByTheirPackageIds) {
+    EXPECT_EQ(titleOf("com.steelshift.truckrun"), "Truck Run");
+    EXPECT_EQ(titleOf("com.steelshift.dogrunner"), "Dog Runner");
+    EXPECT_EQ(titleOf("com.example.zorbit"), "Zorbit");
+    EXPECT_EQ(titleOf("plain"), "Plain");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,42 @@ TEST_F(Kit, ALockedButtonRefusesUntilItsScreenUnlocksIt) {
         tap(g, "BtnLevel1");
         EXPECT_EQ(counter->calls.size(), 1u);
     }
+}
+
+TEST_F(Kit, ALockedButtonShakesAndBuzzesWhenPressedAndItsPadlockSitsBesideTheCaption) {
+    Ref<UiRect> level;
+    game.build([&](World& w) {
+        Canvas& canvas = content::kit::canvas(w);
+        level = *content::kit::lockedButton(canvas, "BtnLevel2", {100, 0}, {240, 180}, "Street Brawl",
+                                            content::kit::Lock::byInteractable)
+                     .gameObject()
+                     .getComponent<UiRect>();
+    });
+    game.runFrames(1);
+    Ui& ui = game.engine().service<Ui>();
+    // The padlock is in the button's top right corner, above the caption's line.
+    const ScreenRect button = *ui.screenRectOf(level->gameObject());
+    const ScreenRect padlock = *ui.screenRectOf(*game.world().find("BtnLevel2_Padlock"));
+    EXPECT_GT(padlock.min.x, button.centre().x + 60.0f);
+    EXPECT_GT(padlock.min.y, button.centre().y + 30.0f) << "clear of the caption's middle line";
+    EXPECT_LE(padlock.max().x, button.max().x);
+    EXPECT_LE(padlock.max().y, button.max().y);
+
+    tap(game, "BtnLevel2");
+    // It shakes about where it stands, buzzes once, and comes to rest where it was.
+    float furthest = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        game.runFrames(1);
+        furthest = std::max(furthest, std::abs(level->anchoredPosition.x - 100.0f));
+    }
+    EXPECT_GT(furthest, 3.0f);
+    game.runFor(0.5);
+    EXPECT_EQ(level->anchoredPosition.x, 100.0f);
+    ASSERT_EQ(game.traced("ui").size(), 1u);
+    EXPECT_EQ(game.traced("ui")[0].text("op"), "locked");
+    int buzzes = 0;
+    for (const auto& e : game.traced("sound")) buzzes += e.text("clip") == "ButtonLocked";
+    EXPECT_EQ(buzzes, 1);
 }
 
 TEST_F(Kit, ADialGoesRoundOnceInItsSeconds) {

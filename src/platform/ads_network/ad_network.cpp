@@ -495,7 +495,7 @@ Vec2 AdNetwork::screenSize() const {
 
 float AdNetwork::pixelsPerDp() const {
     const Vec2 screen = screenSize();
-    return std::min(screen.x, screen.y) / kScreenHeightDp;
+    return std::min(screen.x / kScreenWidthDp, screen.y / kScreenHeightDp);
 }
 
 ScreenRect AdNetwork::bannerRect(const Banner& banner) const {

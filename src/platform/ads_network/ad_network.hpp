@@ -114,8 +114,11 @@ struct ShownAd {
 /// event handlers included.
 class AdNetwork : public EngineSystem {
 public:
-    /// Screen pixels per dp are the screen's shorter side over this (a landscape phone is 360 dp high).
-    static constexpr float kScreenHeightDp = 360.0f;
+    /// The screen in dp: the canvases' reference resolution. Pixels per dp are the canvases' scale (the
+    /// smaller of width and height over this), so a 320×50 banner covers what a 320×50 panel of the menus
+    /// would, at any window size.
+    static constexpr float kScreenWidthDp = 1280.0f;
+    static constexpr float kScreenHeightDp = 720.0f;
     /// Side of an interstitial card's close button, and its margin from the corner, in dp.
     static constexpr float kCloseButtonDp = 40.0f;
     static constexpr float kCloseMarginDp = 8.0f;

@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -20,13 +21,21 @@ std::uint8_t toByte(float channel) {
     return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// Versions are unique across all textures, not counted per texture: the front end keys its uploads by a
+// texture's address and version, and a new texture may be made where a freed one was.
+std::uint32_t nextVersion() {
+    static std::atomic<std::uint32_t> counter{0};
+    return ++counter;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       name_(std::move(name)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0) {}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0),
+      version_(nextVersion()) {}
 
 std::optional<Texture> Texture::decode(std::span<const std::uint8_t> bytes, std::string_view name,
                                        std::string* error) {
@@ -79,7 +88,7 @@ bool Texture::loadImage(std::span<const std::uint8_t> bytes, std::string* error)
     width_ = w;
     height_ = h;
     pixels_ = std::move(pixels);
-    ++version_;
+    version_ = nextVersion();
     return true;
 }
 
@@ -98,7 +107,7 @@ void Texture::setPixel(int x, int y, const Vec4& colour) {
     pixels_[at + 1] = toByte(colour.y);
     pixels_[at + 2] = toByte(colour.z);
     pixels_[at + 3] = toByte(colour.w);
-    ++version_;
+    version_ = nextVersion();
 }
 
 std::optional<SpriteAsset> SpriteAsset::create(std::shared_ptr<const Texture> texture,

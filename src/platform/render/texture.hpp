@@ -51,7 +51,8 @@ public:
     Vec4 pixel(int x, int y) const;
     /// Sets one pixel from RGBA in 0..1 (clamped); outside the picture it does nothing.
     void setPixel(int x, int y, const Vec4& colour);
-    /// Counts changes to size or pixels, so the front end knows when to upload again.
+    /// Changes with size or pixels, so the front end knows when to upload again; unique among all textures
+    /// (a texture made where a freed one was never shares its version).
     std::uint32_t version() const { return version_; }
 
 private:

@@ -71,6 +71,8 @@ float Canvas::scaleFactorFor(Vec2 screen) const {
           screen.y > 0.0f)) {
         return 1.0f;
     }
+    if (scaleMode == CanvasScaleMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     // Averaging in log space keeps the scale symmetric: a screen twice as wide and half as high as the
     // reference scales by 1 at 0.5, where a linear average would give 1.25.
     const float logWidth = std::log2(screen.x / referenceResolution.x);

@@ -121,6 +121,10 @@ enum class CanvasScaleMode : std::uint8_t {
     ConstantPixelSize,    ///< scaleFactor pixels per unit
     ScaleWithScreenSize,  ///< the reference resolution stretched to the screen (log-average of width and
                           ///< height)
+    /// The whole reference resolution fits on the screen: the smaller of the width and height ratios, so
+    /// a screen of another shape gets more room at two sides and a layout made for the reference is never
+    /// cut off (matchWidthOrHeight is not used).
+    Expand,
 };
 
 /// The root of a user-interface tree, drawn over the world. Canvases draw (and take pointers) in order of
@@ -144,6 +148,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     float constantScale = 1.0f;  ///< pixels per unit (ConstantPixelSize)
     int sortOrder = 0;           ///< draw and hit order among canvases, higher on top
+    /// Its buttons take the keyboard focus (arrows, Tab, Return, Space); off for a level's controls,
+    /// where the arrows drive.
+    bool keyboardNavigation = true;
 
 protected:
     void onActivated() override;

@@ -1,6 +1,8 @@
 #include "platform/ui/ui.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace steelshift {
 
@@ -261,6 +263,7 @@ void Ui::beforeUpdate() {
         return;
     }
     const Input& input = engine_.input();
+    navigate(input);
     const bool pointerEdge = !pointerMirrorsTouch_ && (input.pointerButtonDown(0) || input.pointerButtonUp(0));
     if (input.touches().empty() && !pointerEdge && livePointers_ == 0) return;
 
@@ -303,6 +306,8 @@ void Ui::beforeGui() {
 }
 
 void Ui::beforeSceneLoad() {
+    focused_ = {};
+    focusVisible_ = false;
     for (Pointer& p : pointers_) p = {};
     livePointers_ = 0;
     gui_.reset();
@@ -424,14 +429,111 @@ void Ui::release(Pointer& p, Vec2 position, bool cancelled) {
         t->raise(EventTriggerType::PointerUp, data);
     if (!overTarget) return;
 
-    if (Button* b = done.button.get(); b && b->isActiveAndEnabled() && b->interactable()) {
-        Trace& trace = engine_.trace();
-        if (trace.enabled()) trace.emit("ui", {{"op", "click"}, {"object", b->gameObject().name()}});
-        b->onClick.invoke();
-    }
+    if (Button* b = done.button.get(); b && b->isActiveAndEnabled() && b->interactable()) clickButton(*b);
     if (EventTrigger* t = done.trigger.get(); t && t->isActiveAndEnabled()) {
         t->raise(EventTriggerType::PointerClick, data);
     }
+}
+
+void Ui::clickButton(Button& b) {
+    Trace& trace = engine_.trace();
+    if (trace.enabled()) trace.emit("ui", {{"op", "click"}, {"object", b.gameObject().name()}});
+    b.onClick.invoke();
+}
+
+// --- keyboard focus ------------------------------------------------------------------
+
+bool Ui::focusable(const Node& n) const {
+    if (!n.button || !n.button->isActiveAndEnabled() || !n.button->interactable()) return false;
+    for (const CanvasRange& range : canvases_) {
+        const auto index = static_cast<std::size_t>(&n - nodes_.data());
+        if (index >= range.begin && index < range.end) return range.canvas->keyboardNavigation;
+    }
+    return false;
+}
+
+std::optional<ScreenRect> Ui::focusRect() {
+    Button* b = focused_.get();
+    if (!b) return std::nullopt;
+    return screenRectOf(b->gameObject());
+}
+
+void Ui::navigate(const Input& input) {
+    if (input.pointerButtonDown(0) || std::any_of(input.touches().begin(), input.touches().end(), [](const Touch& t) {
+            return t.phase == TouchPhase::Began;
+        }))
+        focusVisible_ = false;
+    const bool shift = input.key(Key::LeftShift) || input.key(Key::RightShift);
+    if (input.keyDown(Key::Tab)) moveFocus(shift ? FocusMove::Previous : FocusMove::Next);
+    if (input.keyDown(Key::Up)) moveFocus(FocusMove::Up);
+    if (input.keyDown(Key::Down)) moveFocus(FocusMove::Down);
+    if (input.keyDown(Key::Left)) moveFocus(FocusMove::Left);
+    if (input.keyDown(Key::Right)) moveFocus(FocusMove::Right);
+    if (focusVisible_ && (input.keyDown(Key::Return) || input.keyDown(Key::Space))) pressFocused();
+}
+
+void Ui::moveFocus(FocusMove move) {
+    refresh();
+    layout();
+    focusOrder_.clear();
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (focusable(nodes_[i])) focusOrder_.push_back(static_cast<int>(i));
+    if (focusOrder_.empty()) {
+        focused_ = {};
+        return;
+    }
+    auto centreOf = [&](int i) { return nodes_[static_cast<std::size_t>(i)].frame.screen().centre(); };
+    // Reading order: rows from the top (centres within a few pixels count as one row), then left to right.
+    std::stable_sort(focusOrder_.begin(), focusOrder_.end(), [&](int a, int b) {
+        const Vec2 ca = centreOf(a), cb = centreOf(b);
+        if (std::abs(ca.y - cb.y) > 8.0f) return ca.y > cb.y;
+        return ca.x < cb.x;
+    });
+    const Button* current = focused_.get();
+    const auto at = std::find_if(focusOrder_.begin(), focusOrder_.end(),
+                                 [&](int i) { return nodes_[static_cast<std::size_t>(i)].button == current; });
+    // A hidden focus shows again where it was; none starts at the first button.
+    int chosen = at != focusOrder_.end() ? *at : focusOrder_.front();
+    if (at != focusOrder_.end() && focusVisible_) {
+        const auto n = static_cast<std::ptrdiff_t>(focusOrder_.size());
+        const std::ptrdiff_t k = at - focusOrder_.begin();
+        if (move == FocusMove::Next) {
+            chosen = focusOrder_[static_cast<std::size_t>((k + 1) % n)];
+        } else if (move == FocusMove::Previous) {
+            chosen = focusOrder_[static_cast<std::size_t>((k + n - 1) % n)];
+        } else {
+            // The nearest button that way (within 45 degrees of it); sideways distance counts double, so a
+            // row or column is kept.
+            const Vec2 from = centreOf(*at);
+            const Vec2 way = move == FocusMove::Up     ? Vec2{0, 1}
+                             : move == FocusMove::Down ? Vec2{0, -1}
+                             : move == FocusMove::Left ? Vec2{-1, 0}
+                                                       : Vec2{1, 0};
+            float best = std::numeric_limits<float>::max();
+            chosen = *at;
+            for (int i : focusOrder_) {
+                const Vec2 d = centreOf(i) - from;
+                const float along = d.x * way.x + d.y * way.y;
+                if (along <= 1.0f) continue;
+                const float across = std::abs(d.x * way.y - d.y * way.x);
+                if (across > along) continue;
+                const float cost = along + 2.0f * across;
+                if (cost < best) {
+                    best = cost;
+                    chosen = i;
+                }
+            }
+        }
+    }
+    focused_ = *nodes_[static_cast<std::size_t>(chosen)].button;
+    focusVisible_ = true;
+}
+
+bool Ui::pressFocused() {
+    Button* b = focused_.get();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable()) return false;
+    clickButton(*b);
+    return true;
 }
 
 }  // namespace steelshift

@@ -49,6 +49,9 @@ struct UiDrawItem {
     float scale = 1.0f;    ///< pixels per canvas unit (font sizes are in canvas units)
 };
 
+/// A keyboard move of the focus between buttons.
+enum class FocusMove : std::uint8_t { Next, Previous, Up, Down, Left, Right };
+
 /// The user-interface service of one engine. Main thread only.
 class Ui : public EngineSystem {
 public:
@@ -71,6 +74,24 @@ public:
     /// neither canvas elements nor immediate-mode buttons, and pointers already down are cancelled.
     void setCovered(bool covered) { covered_ = covered; }
     bool covered() const { return covered_; }
+
+    // --- keyboard focus ------------------------------------------------------------
+    // Arrows move the focus to the nearest button that way, Tab and Shift+Tab through the buttons in reading
+    // order (rows top to bottom, each left to right); Return and Space click the focused button. Only
+    // interactable buttons of canvases with keyboardNavigation take the focus (a level's controls opt
+    // out, since the arrows drive there). The focus shows from the first navigation key until a pointer
+    // goes down; it is dropped when its button goes away or a scene loads.
+
+    /// The focused button, or null.
+    Button* focused() const { return focused_.get(); }
+    /// True while the focus is shown (the player is using the keys).
+    bool focusVisible() const { return focusVisible_ && focused_; }
+    /// Where the focused button sits now, or nullopt.
+    std::optional<ScreenRect> focusRect();
+    /// Moves the focus as the keys would (the first move focuses the first button in reading order).
+    void moveFocus(FocusMove move);
+    /// Clicks the focused button as Return would; false when nothing is focused.
+    bool pressFocused();
 
     /// The immediate-mode controls; call them from onGui.
     Gui& gui() { return gui_; }
@@ -153,6 +174,9 @@ private:
     void release(Pointer& p, Vec2 position, bool cancelled);
     PointerEventData eventData(const Pointer& p, Vec2 position, Vec2 delta) const;
     void dragBar(Pointer& p, Vec2 position);
+    void navigate(const Input& input);
+    bool focusable(const Node& n) const;
+    void clickButton(Button& button);
 
     Engine& engine_;
     Vec2 screen_{1280.0f, 720.0f};
@@ -165,6 +189,10 @@ private:
     std::vector<CanvasRange> canvases_;      // roots of the cached tree
     std::vector<Node> nodes_;                // the cached tree, canvas by canvas, depth first
     bool dirty_ = true;
+
+    Ref<Button> focused_;
+    bool focusVisible_ = false;
+    std::vector<int> focusOrder_;  // scratch: focusable nodes
 
     std::array<Pointer, kMaxPointers> pointers_{};
     int livePointers_ = 0;

@@ -146,7 +146,7 @@ TEST_F(AdNetworkTest, BannerLoadsAfterHalfASecondShowsHidesAndIsDestroyed) {
     const ShownAd& ad = ads.visibleAds()[0];
     EXPECT_EQ(ad.kind, ShownAdKind::Banner);
     EXPECT_EQ(ad.unit, "banner");
-    EXPECT_EQ(ad.rect, (ScreenRect{{0, 620}, {640, 100}}));  // 320×50 dp at 2 px/dp, top left
+    EXPECT_EQ(ad.rect, (ScreenRect{{0, 670}, {320, 50}}));  // 320×50 dp at 1 px/dp, top left
 
     ads.showBanner("banner", false);
     EXPECT_TRUE(ads.visibleAds().empty());
@@ -188,20 +188,21 @@ TEST_F(AdNetworkTest, BannersSitAtThePluginsPositionsScaledToTheScreen) {
     using S = MaxAdSize;
     using K = ShownAdKind;
     const Case cases[] = {
-        {{1280, 720}, P::TopLeft, S::Width320Height50, K::Banner, {{0, 620}, {640, 100}}},
-        {{1280, 720}, P::TopCenter, S::Width320Height50, K::Banner, {{320, 620}, {640, 100}}},
-        {{1280, 720}, P::TopRight, S::Width320Height50, K::Banner, {{640, 620}, {640, 100}}},
-        {{1280, 720}, P::Centered, S::Width320Height50, K::Banner, {{320, 310}, {640, 100}}},
-        {{1280, 720}, P::BottomLeft, S::Width320Height50, K::Banner, {{0, 0}, {640, 100}}},
-        {{1280, 720}, P::BottomCenter, S::Width320Height50, K::Banner, {{320, 0}, {640, 100}}},
-        {{1280, 720}, P::BottomRight, S::Width320Height50, K::Banner, {{640, 0}, {640, 100}}},
-        {{1280, 720}, P::TopLeft, S::Width300Height250, K::BigBanner, {{0, 220}, {600, 500}}},
-        {{1280, 720}, P::BottomLeft, S::ScreenWidthHeight50, K::Banner, {{0, 0}, {1280, 100}}},
-        // A wider banner than the screen is cut to its width.
-        {{1280, 720}, P::TopLeft, S::Width728Height90, K::Banner, {{0, 540}, {1280, 180}}},
-        // Portrait and a bigger screen: the shorter side sets the scale (720 → 2 px/dp, 1080 → 3 px/dp).
-        {{720, 1280}, P::TopRight, S::Width320Height50, K::Banner, {{80, 1180}, {640, 100}}},
-        {{1920, 1080}, P::TopRight, S::Width320Height50, K::Banner, {{960, 930}, {960, 150}}},
+        {{1280, 720}, P::TopLeft, S::Width320Height50, K::Banner, {{0, 670}, {320, 50}}},
+        {{1280, 720}, P::TopCenter, S::Width320Height50, K::Banner, {{480, 670}, {320, 50}}},
+        {{1280, 720}, P::TopRight, S::Width320Height50, K::Banner, {{960, 670}, {320, 50}}},
+        {{1280, 720}, P::Centered, S::Width320Height50, K::Banner, {{480, 335}, {320, 50}}},
+        {{1280, 720}, P::BottomLeft, S::Width320Height50, K::Banner, {{0, 0}, {320, 50}}},
+        {{1280, 720}, P::BottomCenter, S::Width320Height50, K::Banner, {{480, 0}, {320, 50}}},
+        {{1280, 720}, P::BottomRight, S::Width320Height50, K::Banner, {{960, 0}, {320, 50}}},
+        {{1280, 720}, P::TopLeft, S::Width300Height250, K::BigBanner, {{0, 470}, {300, 250}}},
+        {{1280, 720}, P::BottomLeft, S::ScreenWidthHeight50, K::Banner, {{0, 0}, {1280, 50}}},
+        {{1280, 720}, P::TopLeft, S::Width728Height90, K::Banner, {{0, 630}, {728, 90}}},
+        // Other shapes scale like the canvases: by the smaller of width / 1280 and height / 720.
+        {{720, 1280}, P::TopRight, S::Width320Height50, K::Banner, {{540, 1251.875f}, {180, 28.125f}}},
+        {{1920, 1080}, P::TopRight, S::Width320Height50, K::Banner, {{1440, 1005}, {480, 75}}},
+        {{900, 700}, P::TopLeft, S::Width300Height250, K::BigBanner, {{0, 700 - 175.78125f}, {210.9375f, 175.78125f}}},
+        {{1280, 1024}, P::TopRight, S::Width320Height50, K::Banner, {{960, 974}, {320, 50}}},
     };
     start();
     for (const Case& c : cases) {

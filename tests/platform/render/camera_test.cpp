@@ -33,6 +33,11 @@ struct CameraCase {
     Vec4 viewportRect;
 };
 
+// The case's name stands for it in test names and failure messages (not a dump of its bytes).
+void PrintTo(const CameraCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const std::vector<CameraCase> kCameraCases = {
     {"level camera", {0, 2, -10}, {10, 0, 0}, 60, false, 5, {1280, 720}, {0, 0, 1, 1}},
     {"turned and rolled", {5, 3, 7}, {-20, 135, 15}, 40, false, 5, {1920, 1080}, {0, 0, 1, 1}},

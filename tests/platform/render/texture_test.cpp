@@ -134,6 +134,10 @@ TEST(Texture, LoadImageReplacesSizeAndPixelsAndCountsTheChange) {
     EXPECT_EQ(texture.pixels().size(), 4u);
     texture.setPixel(0, 0, {2, -1, 0.5f, 1});
     EXPECT_EQ(texture.pixel(0, 0), Vec4(1, 0, 128.0f / 255.0f, 1)) << "channels are clamped";
+    // A texture made later never shares a version with one made before, wherever it is made.
+    const Texture other(4, 4);
+    EXPECT_NE(other.version(), texture.version());
+    EXPECT_NE(other.version(), before);
 }
 
 TEST(SpriteAsset, CutsARectangleWithAPivotAndAWorldSize) {

@@ -41,6 +41,10 @@ CanvasSetup scaledCanvas(float match = 0.5f) {
     return {CanvasScaleMode::ScaleWithScreenSize, match, 1.0f};
 }
 
+CanvasSetup expandedCanvas() {
+    return {CanvasScaleMode::Expand, 0.5f, 1.0f};
+}
+
 CanvasSetup constantCanvas(float scale) {
     return {CanvasScaleMode::ConstantPixelSize, 0.5f, scale};
 }
@@ -107,6 +111,22 @@ std::vector<LayoutCase> layoutCases() {
          scaledCanvas(0.5f),
          {{RectLayout::anchored({0, 0}, {0, 0}, {100, 100}, {0, 0})}},
          {{0, 0}, {100 * std::sqrt(2.0f), 100 * std::sqrt(2.0f)}}},
+        // Expand: the reference fits, the extra room goes to the sides; edge anchors follow the edges.
+        {"expanded, narrow window: the right edge stays on screen",
+         {900, 700},
+         expandedCanvas(),
+         {{RectLayout::anchored(kCentre, {560, 0}, {160, 80})}},
+         {{450 + (560 - 80) * 0.703125f, 350 - 40 * 0.703125f}, {160 * 0.703125f, 80 * 0.703125f}}},
+        {"expanded, square-ish window: more room above and below",
+         {1280, 1024},
+         expandedCanvas(),
+         {{RectLayout::anchored({0.5f, 1}, {0, -10}, {200, 50}, {0.5f, 1})}},
+         {{540, 964}, {200, 50}}},
+        {"expanded, wide window follows the height",
+         {2560, 720},
+         expandedCanvas(),
+         {{RectLayout::anchored({1, 0}, {0, 0}, {100, 100}, {1, 0})}},
+         {{2460, 0}, {100, 100}}},
         {"constant pixel size",
          {1000, 1000},
          constantCanvas(1.5f),
