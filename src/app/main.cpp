@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         if (outcome.firstFrameAt) {
             const auto ms =
                 std::chrono::duration<double, std::milli>(*outcome.firstFrameAt - started).count();
-            engine.log().info("first frame ", static_cast<int>(ms), " ms after start");
+            engine.log().info("headless: first frame ", static_cast<int>(ms), " ms after start");
         }
     } else {
         auto window = Window::open(engine, font);

@@ -67,7 +67,7 @@ constexpr SettingRule kKnownSettings[] = {
     choice("game.platform", "android|desktop"),
     number("time.fixed_step", 0.001, 1.0),
     number("time.frame_cap", 0.001, 10.0),
-    choice("log.console", "debug|info|warning|error"),
+    choice("log.console", "player|debug|info|warning|error"),
     text("paths.assets"),
     text("paths.data"),
     number("ads.init_delay", 0.0, 3600.0),

@@ -105,6 +105,7 @@ std::vector<std::string> traceLines(const std::filesystem::path& file,
         if (view == TraceView::Game) {
             if (line.find("\"event\":\"script\"") != std::string::npos) continue;
             if (line.find("\"text\":\"window: ") != std::string::npos ||
+                line.find("\"text\":\"headless: ") != std::string::npos ||
                 line.find("\"text\":\"steelshift: ") != std::string::npos)
                 continue;
         }

@@ -25,8 +25,8 @@ ProgramRun runProgramOnTerminal(const std::vector<std::string>& args, int timeou
 /// How much of a trace a comparison looks at.
 enum class TraceView {
     Whole,  ///< every event; only the wall-clock figures ("18 ms") and the data folder are masked
-    Game,  ///< the game's own events: no script commands, no lines of the front end ("window: ", "steelshift:
-           ///< ")
+    Game,  ///< the game's own events: no script commands, no lines of the front end ("window: ", "headless: ",
+           ///< "steelshift: ")
 };
 
 /// The trace file's lines as compared: `dataFolder` is written as DATA, wall-clock figures as "# ms".

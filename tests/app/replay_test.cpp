@@ -77,9 +77,10 @@ TEST_P(EveryScenarioScript, PlaysTheSameTwiceEventForEvent) {
     std::vector<std::string> traces[2];
     int codes[2];
     for (int i = 0; i < 2; ++i) {
-        // The same folder both times (a fresh installation each), so paths in the trace agree too.
+        // The same folder and trace file both times (a fresh installation each), so paths in the trace
+        // agree too.
         fs::remove_all(data);
-        const fs::path trace = dir / ("trace" + std::to_string(i) + ".jsonl");
+        const fs::path trace = dir / "trace.jsonl";
         const ProgramRun run = runProgram(headless(data, GetParam(), trace));
         codes[i] = run.exitCode;
         ASSERT_NE(run.exitCode, 2) << run.output;

@@ -8,7 +8,8 @@
 // Each example runs with bash in a fresh folder that sees the repository's docs/, tests/, tools/ and
 // assets/, with the programs on PATH and at their build/release paths, no display (so the game runs
 // headless or says why not) and a private data folder. `./play ARGS` there is the game with ARGS, which is
-// what ./play does with them once it has built the game.
+// what ./play does with them once it has built the game. An example that opens the window plays until the
+// reader closes it; here it gets two seconds of play (`--seconds 2` is added when it gives no length).
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,13 @@ private:
     testing::TempDir dir_{"steelshift-docs"};
 };
 
+// A game run in the window (not headless, not a question to the program) with no length of its own.
+bool isOpenEndedWindowRun(const std::string& command) {
+    static const std::regex game(R"(^(\./play|steelshift|build/release/\S+/steelshift)\s)");
+    static const std::regex bounded(R"((^|\s)--(headless|help|seconds|frames|until)(\s|$))");
+    return std::regex_search(command, game) && !std::regex_search(command, bounded);
+}
+
 TEST(DocsExamples, EveryExampleOfTheReadmeAndDocsRunsAsWritten) {
     const Docs docs = readDocs();
     ASSERT_GE(docs.examples.size(), 5u) << "the docs' examples were not found";
@@ -176,7 +184,8 @@ TEST(DocsExamples, EveryExampleOfTheReadmeAndDocsRunsAsWritten) {
     }
     for (const Example& e : docs.examples) {
         std::string output;
-        const int status = folder.run(e.command, &output);
+        const std::string command = isOpenEndedWindowRun(e.command) ? e.command + " --seconds 2" : e.command;
+        const int status = folder.run(command, &output);
         EXPECT_EQ(status, 0) << e.where << ": " << e.command << "\n" << output;
     }
 }
@@ -189,6 +198,11 @@ TEST(DocsExamples, TheReadersPlaceholdersAndBuildCommandsAreNotRun) {
     EXPECT_TRUE(isProgram("./play --headless --seconds 5"));
     EXPECT_FALSE(isProgram("steelshift_ads"));
     EXPECT_FALSE(isProgram("steelshift"));
+    EXPECT_TRUE(isOpenEndedWindowRun("./play --scene RunnerCourse"));
+    EXPECT_TRUE(isOpenEndedWindowRun("steelshift --record run.txt"));
+    EXPECT_FALSE(isOpenEndedWindowRun("steelshift --headless --script run.txt"));
+    EXPECT_FALSE(isOpenEndedWindowRun("steelshift --help"));
+    EXPECT_FALSE(isOpenEndedWindowRun("steelshift-progress list"));
 }
 
 }  // namespace
