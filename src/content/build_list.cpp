@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "content/combat_arena.hpp"
 #include "content/robot_arena.hpp"
 #include "platform/core/engine.hpp"
 #include "shell/selection.hpp"
@@ -83,9 +84,10 @@ std::vector<SceneEntry> gameScenes() {
     addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                                       // 37 .. 40
     addUnbuilt(list, {"Dog Run1", "Dog Run2", "Dog Run3", "Dog Run4", "NativeBannerAdScene"});  // 41 .. 45
 
-    list.push_back(built(kRobotArenaName, buildRobotArena));  // 46: the robot player's test yard
-    addLevels(list, mainLevelsOf(2));                        // 47 .. 50
-    addLevels(list, mainLevelsOf(3));  // 51 .. 54: the last level of the build opens the next category
+    list.push_back(built(kRobotArenaName, buildRobotArena));    // 46: the robot player's test yard
+    list.push_back(built(kCombatArenaName, buildCombatArena));  // 47: every enemy of the on-foot fights
+    addLevels(list, mainLevelsOf(2));                          // 48 .. 51
+    addLevels(list, mainLevelsOf(3));  // 52 .. 55: the last level of the build opens the next category
     return list;
 }
 
