@@ -123,6 +123,15 @@ HitPoint overlapPoint(const Collider& volume, const Transform& self) {
     return {at, glm::length(away) > 1e-4f ? glm::normalize(away) : kUp};
 }
 
+bool punchReaches(const Collider& volume, const GameObject& body) {
+    const CapsuleCollider* capsule = body.getComponent<CapsuleCollider>();
+    if (!capsule || !capsule->enabled() || !capsule->simulated()) return false;
+    const Bounds a = volume.bounds();
+    const Bounds b = capsule->bounds();
+    const Vec3 gap = glm::abs(a.center - b.center) - (a.extents + b.extents);
+    return gap.x <= 0.0f && gap.y <= 0.0f && gap.z <= 0.0f;
+}
+
 void spawnAt(World& world, const Prefab& effect, const HitPoint& at) {
     if (!effect) return;
     // The shortest turn taking the up axis onto the normal.

@@ -72,7 +72,8 @@ void EnemyHitcounter::onCollisionEnter(const Collision& collision) {
 }
 
 void EnemyHitcounter::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) hit(other.gameObject(), combat::overlapPoint(other, transform()));
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject()))
+        hit(other.gameObject(), combat::overlapPoint(other, transform()));
 }
 
 void EnemyHitcounter::hit(GameObject& other, const combat::HitPoint& at) {
@@ -232,7 +233,7 @@ void AxeManController::onCollisionEnter(const Collision& collision) {
 }
 
 void AxeManController::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) touched(other.gameObject());
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject())) touched(other.gameObject());
 }
 
 void AxeManController::touched(const GameObject& other) {
@@ -294,7 +295,7 @@ void FightEnemy::onCollisionEnter(const Collision& collision) {
 }
 
 void FightEnemy::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) touched(other.gameObject());
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject())) touched(other.gameObject());
 }
 
 void FightEnemy::touched(const GameObject& other) {
@@ -309,7 +310,7 @@ void FighterController::onCollisionEnter(const Collision& collision) {
 }
 
 void FighterController::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) touched(other.gameObject());
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject())) touched(other.gameObject());
 }
 
 void FighterController::touched(const GameObject& other) {

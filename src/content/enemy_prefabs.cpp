@@ -114,7 +114,7 @@ Enemy humanoid(World& w, std::string_view name, std::string_view tag, const Enem
     NavAgent& agent = root.addComponent<NavAgent>();
     agent.setBaseOffset(kHip);
     agent.setSpeed(3.2f);
-    agent.setStoppingDistance(1.3f);
+    agent.setStoppingDistance(0.5f);  // close enough to touch: contact starts the fight
     agent.setAngularSpeed(360.0f);
     auto& walker = root.addComponent<CharterScript>();
     walker.speed = 1.6f;
