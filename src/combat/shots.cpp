@@ -215,9 +215,20 @@ void launch(Behaviour& from, const Prefab& rocket, const Ref<AudioSource>& sound
 
 }  // namespace
 
+void FireTry::notePress() {
+    if (!input().keyDown(Key::Space) || seenFrame_ == time().frame()) return;
+    seenFrame_ = time().frame();
+    pressed_ = true;
+}
+
+void FireTry::update() {
+    notePress();
+}
+
 void FireTry::fixedUpdate() {
-    if (!input().keyDown(Key::Space) || firedFrame_ == time().frame()) return;
-    firedFrame_ = time().frame();
+    notePress();
+    if (!pressed_) return;
+    pressed_ = false;
     launch(*this, bulletPrefab, FireAudio, rocketNo, RocketNoText);
 }
 
