@@ -233,7 +233,7 @@ CombatArena buildCombatArenaParts(World& w) {
                                  patrolPath(w, "StickPatrol", {{-26, 0, 22}, {-14, 0, 22}, {-14, 0, 30}, {-26, 0, 30}})));
     arena.axe = axeMan(w, at(1, {22, 0, 24}, 180.0f,
                              patrolPath(w, "AxePatrol", {{16, 0, 24}, {28, 0, 24}, {28, 0, 32}, {16, 0, 32}})));
-    arena.fighter = fistFighter(w, at(1, {0, 0, 34}, 180.0f));
+    arena.fighter = fistFighter(w, at(1, {2.5f, 0, 34}, 180.0f));  // a step off the start line: seen beside the robot
     arena.gunman = gunman(w, at(2, {-24, 0, -20}, 45.0f,
                                 patrolPath(w, "GunmanPatrol", {{-30, 0, -20}, {-18, 0, -20}})));
     arena.swat = swatMan(w, at(1, {24, 0, -22}, -45.0f));

@@ -162,8 +162,8 @@ EnemyHitcounter& hitCounter(Enemy& e) {
 
 // The reveal volume: the player entering shows the marker on the map.
 GameObject& revealVolume(World& w, std::string_view name, const EnemyPlace& place, const Enemy& e,
-                         float grow = 6.0f) {
-    const float side = 2.0f * (place.wakeRadius + grow);
+                         float grow = 1.7f) {
+    const float side = 2.0f * place.wakeRadius * grow;
     GameObject& v = volume(w, name, nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     auto& hit = v.addComponent<Gangster_hit>();
     hit.minimapicon = e.marker;
@@ -514,7 +514,7 @@ Enemy fistFighter(World& w, const EnemyPlace& place) {
                                    place.at + front + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     runVolume.addComponent<GangsterRun>();
     e.wakeVolume = runVolume;
-    e.hitVolume = revealVolume(w, numbered("Gangster", place.number, "_fight_hit"), place, e, 10.0f);
+    e.hitVolume = revealVolume(w, numbered("Gangster", place.number, "_fight_hit"), place, e, 2.1f);
     counter.fighter_hit = e.hitVolume;
     counter.Fighter_run = runVolume;
     counter.fighter_exit = again;
@@ -535,7 +535,7 @@ Enemy gunman(World& w, const EnemyPlace& place) {
     // re-fire volume around the gunman starts it again at every entry.
     const float side = 2.0f * place.wakeRadius;
     GameObject& range = volume(w, numbered("ExitPlayer_Gunman", n), nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f),
-                               {side + 10.0f, 3.0f, side + 10.0f});
+                               {side * 1.6f, 3.0f, side * 1.6f});
     auto& exit = range.addComponent<ExitPlayer_EnemyRange>();
     exit.Gangster = e.root;
     exit.shotSpawn = gun;
@@ -570,7 +570,7 @@ Enemy swatMan(World& w, const EnemyPlace& place) {
     rig.addComponent<Animator>(pose).setEnabled(false);
     gunOn(w, e, "Enemy1_hit_fire", swatShot(), 0.35f, true);
     e.marker = mapMarker(w, e.root->transform(), {0.3f, 0.5f, 1.0f, 1.0f}, true);
-    const float side = 2.0f * (place.wakeRadius + 4.0f);
+    const float side = 2.0f * place.wakeRadius * 1.45f;
     GameObject& fire = volume(w, "enemyhitfireswat1", nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     fire.addComponent<Enemyhitfire>();
     e.fireVolume = fire;
@@ -583,7 +583,7 @@ Enemy enemyRobot(World& w, const EnemyPlace& place) {
     gunOn(w, e, numbered("Enemy", n, "_hit_fire"), swatShot(), 0.5f, true);
     e.marker = mapMarker(w, e.root->transform(), {1.0f, 0.2f, 0.2f, 1.0f}, true);
     robotHealthbar(e, place);
-    const float side = 2.0f * (place.wakeRadius + 4.0f);
+    const float side = 2.0f * place.wakeRadius * 1.45f;
     GameObject& fire = volume(w, numbered("enemyhitfire", n), nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f),
                               {side, 3.0f, side});
     fire.addComponent<Enemyhitfire>().Enemyhealthbar = e.healthbarObject;
