@@ -1,5 +1,6 @@
 #include "content/enemy_prefabs.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -59,11 +60,13 @@ GameObject& joint(World& w, Transform& parent, std::string_view name, const Vec3
     return w.object(name, &parent).at(at);
 }
 
-// A trigger box, static where it stands unless it is under a body.
+// A trigger volume reaching half of `size` across (x and z) round `at`; static where it stands unless it is
+// under a body. A sphere: an enemy stands inside its own volumes all the time, and a sphere's overlap with
+// the body's capsule is a cheap distance test where a box's is a full penetration search every step.
 GameObject& volume(World& w, std::string_view name, Transform* parent, const Vec3& at, const Vec3& size,
                    bool on = true) {
     GameObject& o = w.object(name, parent).at(at).active(on);
-    o.addComponent<BoxCollider>(size).setTrigger(true);
+    o.addComponent<SphereCollider>(std::max(size.x, size.z) * 0.5f).setTrigger(true);
     return o;
 }
 

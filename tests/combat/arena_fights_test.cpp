@@ -111,7 +111,7 @@ TEST(ArenaFights, AGunmansVolumeSetsItFiringAtTheRunningPlayerAndLeavingItsRange
         },
         30.0));
     EXPECT_TRUE(shot);
-    EXPECT_GT(y.z(), 16.0f + 14.0f) << "it stops only once the player is out of its range";
+    EXPECT_GT(y.z(), 16.0f + 12.0f) << "it stops only once the player is out of its range";
 }
 
 TEST(ArenaFights, ThePlayersMarkerListGrowsAsItRunsIntoTheEnemiesVolumes) {

@@ -155,12 +155,24 @@ TEST(GangsterGunfire, TheHitVolumeRevealsTheGunmanOnTheMapAndStartsItFiringUntil
     EXPECT_FALSE(firing(g));
     c.game.runFor(1.5);
     EXPECT_EQ(c.count("SwatBullet") + c.count("Blood"), 0);
-    // The re-fire volume sets it going again, every time.
-    for (int entry = 0; entry < 2; ++entry) {
+}
+
+TEST(GangsterGunfire, TheReFireVolumeSetsTheGunmanFiringAgainAtEveryEntry) {
+    testing::CombatWorld c;
+    Enemy g = c.place(content::gunman, placeAt(2, {0.0f, 0.0f, 0.0f}));
+    g.mover->shot = Prefab("Blank", [](GameObject&) {});  // only the volumes are tested here
+    g.hitVolume->setActive(false);
+    for (int entry = 0; entry < 3; ++entry) {
+        c.movePlayer({0.0f, 1.0f, 8.0f});  // in its range, outside the re-fire volume
+        EXPECT_FALSE(firing(g)) << "entry " << entry;
         c.movePlayer({0.0f, 1.0f, 2.0f});
-        EXPECT_TRUE(firing(g));
+        EXPECT_TRUE(firing(g)) << "entry " << entry;
+        EXPECT_EQ(g.body->constraints(), RigidbodyConstraints::FreezeAll);
+        EXPECT_TRUE(g.animator->getBool("g_fire"));
+        c.movePlayer({0.0f, 1.0f, 8.0f});  // running out: first out of the re-fire volume, then the range
+        EXPECT_TRUE(firing(g)) << "entry " << entry;
         c.movePlayer({0.0f, 1.0f, -40.0f});
-        EXPECT_FALSE(firing(g));
+        EXPECT_FALSE(firing(g)) << "entry " << entry;
     }
 }
 
