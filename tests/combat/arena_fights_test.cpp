@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.hpp"
+#include "content/build_list.hpp"
 #include "content/combat_arena.hpp"
 #include "content/kit.hpp"
 #include "platform/animation/animator.hpp"
@@ -142,6 +143,37 @@ TEST(ArenaFights, ThePlayersMarkerListGrowsAsItRunsIntoTheEnemiesVolumes) {
         EXPECT_GE(at.y, panel.min.y);
         EXPECT_LE(at.y, panel.max().y);
     }
+}
+
+}  // namespace
+}  // namespace steelshift
+
+namespace steelshift {
+namespace {
+
+TEST(CombatArena, IsInTheBuildListWithEveryKindOfEnemyItsMarkersAndTheMapCameraInTheCorner) {
+    testing::TestGame game(content::gameScenes());
+    testing::installUi(game);
+    const auto index = game.scenes().indexOf(content::kCombatArenaName);
+    ASSERT_TRUE(index.has_value());
+    game.scenes().load(*index);
+    game.runFrames(3);
+    World& w = game.world();
+    for (std::string_view name : {"char_shadow", "StickMan1", "AxeMan1", "Gangster1_Fight", "Gangster2_fire", "SwatMan",
+                                  "EnemyRobot2", "Sentry", "Driver1_Fighter", "OnFootControls", "MapPanel"})
+        EXPECT_TRUE(w.find(name)) << name;
+    for (std::string_view tag : {"enemy1", "fire_swat1", "enemyRobot2", "enemyRobot", "Gangster2_Fire", "Gangster2_shot",
+                                 "Enemy1_hit_fire", "Enemy2_hit_fire", "Fire Enemy", "OnlyFireplayer", "Fireplayer"})
+        EXPECT_TRUE(w.findWithTag(tag)) << tag;
+    // The player's, the robots', the swat man's and the sentry's markers are on the map from the start.
+    EXPECT_EQ(MiniMapController::mapObjects.size(), 4u);
+    Camera& map = *w.find("MapCamera")->getComponent<Camera>();
+    const Vec4 rect = map.viewportRect();
+    EXPECT_GT(rect.x, 0.5f);
+    EXPECT_GT(rect.y, 0.5f);
+    EXPECT_LT(rect.z, 0.3f);
+    EXPECT_TRUE(map.orthographic());
+    EXPECT_GT(map.depth(), w.findWithTag("MainCamera")->getComponent<Camera>()->depth());
 }
 
 }  // namespace
