@@ -8,7 +8,8 @@
 
 namespace steelshift {
 
-// --- CharterScript -------------------------------------------------------------------------------------------
+// --- CharterScript
+// -------------------------------------------------------------------------------------------
 
 void CharterScript::start() {
     Targets.clear();
@@ -48,7 +49,8 @@ void CharterScript::update() {
     }
 }
 
-// --- thegoal, lookatplayer -------------------------------------------------------------------------------------
+// --- thegoal, lookatplayer
+// -------------------------------------------------------------------------------------
 
 void thegoal::update() {
     Transform* target = goal.get();
@@ -65,7 +67,8 @@ void lookatplayer::update() {
         if (glm::length(t->position() - transform().position()) > 1e-4f) transform().lookAt(*t);
 }
 
-// --- shared helpers --------------------------------------------------------------------------------------------
+// --- shared helpers
+// --------------------------------------------------------------------------------------------
 
 namespace combat {
 

@@ -23,9 +23,9 @@ class Text;
 /// Each swaps the "char_shadow_child" animator for the "OnlyFireplayer" fighting animator for a while.
 class Shoot : public Behaviour {
 public:
-    Ref<GameObject> firebutton;    ///< the gun button
-    Ref<GameObject> firebutton2;   ///< its "busy" stand-in while the gun works
-    Ref<GameObject> punch1;        ///< hit volume (capsule collider, audio source)
+    Ref<GameObject> firebutton;   ///< the gun button
+    Ref<GameObject> firebutton2;  ///< its "busy" stand-in while the gun works
+    Ref<GameObject> punch1;       ///< hit volume (capsule collider, audio source)
     Ref<GameObject> punch2;
     Ref<GameObject> punchButton1;  ///< the punch button
     Ref<GameObject> punchButton2;  ///< its follow-up replacement for 0.6 s

@@ -79,7 +79,8 @@ TEST(ArenaFights, PunchingAStickManOnTheKeysKnocksItDownThreeTimesItGetsUpAndThe
         },
         90.0);
     ASSERT_TRUE(died) << "hits counted: " << EnemyHitcounter::enemy_hitcount;
-    EXPECT_EQ(y.ops(), (std::vector<std::string>{"down", "recover", "down", "recover", "down", "recover", "die"}));
+    EXPECT_EQ(y.ops(),
+              (std::vector<std::string>{"down", "recover", "down", "recover", "down", "recover", "die"}));
     for (const TraceEvent& e : y.game.traced("enemy")) EXPECT_EQ(e.text("name"), "StickMan1");
     EXPECT_EQ(EnemyHitcounter::enemy_hitcount, 11);
     EXPECT_TRUE(stick.animator->isInState("sword_and_shield_death"));
@@ -98,7 +99,8 @@ TEST(ArenaFights, AGunmansVolumeSetsItFiringAtTheRunningPlayerAndLeavingItsRange
         gunman = content::gunman(w, place);
     });
     EXPECT_FALSE(gunman.mover->enabled());
-    ASSERT_TRUE(y.game.runUntil([&] { return gunman.mover->enabled(); }, 20.0)) << "the robot reached z " << y.z();
+    ASSERT_TRUE(y.game.runUntil([&] { return gunman.mover->enabled(); }, 20.0))
+        << "the robot reached z " << y.z();
     EXPECT_TRUE(gunman.animator->getBool("g_fire"));
     EXPECT_TRUE(gunman.root->getComponent<lookatplayer>()->enabled());
     const float firstShot = y.z();
@@ -125,7 +127,8 @@ TEST(ArenaFights, ThePlayersMarkerListGrowsAsItRunsIntoTheEnemiesVolumes) {
     });
     const auto owners = [] {
         std::vector<std::string> names;
-        for (const MapObject& r : MiniMapController::mapObjects) names.push_back(r.getOwner()->transform().parent()->gameObject().name());
+        for (const MapObject& r : MiniMapController::mapObjects)
+            names.push_back(r.getOwner()->transform().parent()->gameObject().name());
         return names;
     };
     y.game.runFrames(2);
@@ -159,11 +162,13 @@ TEST(CombatArena, IsInTheBuildListWithEveryKindOfEnemyItsMarkersAndTheMapCameraI
     game.scenes().load(*index);
     game.runFrames(3);
     World& w = game.world();
-    for (std::string_view name : {"char_shadow", "StickMan1", "AxeMan1", "Gangster1_Fight", "Gangster2_fire", "SwatMan",
-                                  "EnemyRobot2", "Sentry", "Driver1_Fighter", "OnFootControls", "MapPanel"})
+    for (std::string_view name :
+         {"char_shadow", "StickMan1", "AxeMan1", "Gangster1_Fight", "Gangster2_fire", "SwatMan",
+          "EnemyRobot2", "Sentry", "Driver1_Fighter", "OnFootControls", "MapPanel"})
         EXPECT_TRUE(w.find(name)) << name;
-    for (std::string_view tag : {"enemy1", "fire_swat1", "enemyRobot2", "enemyRobot", "Gangster2_Fire", "Gangster2_shot",
-                                 "Enemy1_hit_fire", "Enemy2_hit_fire", "Fire Enemy", "OnlyFireplayer", "Fireplayer"})
+    for (std::string_view tag :
+         {"enemy1", "fire_swat1", "enemyRobot2", "enemyRobot", "Gangster2_Fire", "Gangster2_shot",
+          "Enemy1_hit_fire", "Enemy2_hit_fire", "Fire Enemy", "OnlyFireplayer", "Fireplayer"})
         EXPECT_TRUE(w.findWithTag(tag)) << tag;
     // The player's, the robots', the swat man's and the sentry's markers are on the map from the start.
     EXPECT_EQ(MiniMapController::mapObjects.size(), 4u);

@@ -75,8 +75,9 @@ struct CombatWorld {
         return out;
     }
     int count(std::string_view name) {
-        return static_cast<int>(std::count_if(game.world().roots().begin(), game.world().roots().end(),
-                                              [&](GameObject* o) { return o->name() == name && !o->destroying(); }));
+        return static_cast<int>(
+            std::count_if(game.world().roots().begin(), game.world().roots().end(),
+                          [&](GameObject* o) { return o->name() == name && !o->destroying(); }));
     }
 };
 

@@ -117,7 +117,8 @@ TEST(GangsterGunfire, GunmenThreeAndFourKeepTheirFiringPoseWhenTheirFirehitLeave
         v.addComponent<Gangster_hit>();
         crossing = v;
         for (int n : {1, 3}) {
-            GameObject& m = w.object(n == 1 ? "Gangster1_firehit" : "Gangster3_firehit").at({0.0f, 1.0f, -80.0f});
+            GameObject& m =
+                w.object(n == 1 ? "Gangster1_firehit" : "Gangster3_firehit").at({0.0f, 1.0f, -80.0f});
             m.addComponent<Rigidbody>().setKinematic(true);
             m.addComponent<BoxCollider>(Vec3(1.0f));
             (n == 1 ? mover1 : mover3) = m;
@@ -235,7 +236,8 @@ TEST(GangsterGunfire, AnEnemyStickThatTouchesThePlayerTwiceWithinTwoAndAHalfSeco
     // just clear of its body at the stick's end.
     stick.wakeVolume->setActive(false);
     stick.hitVolume->setActive(false);
-    const Vec3 beside = stick.weapon->getComponent<CapsuleCollider>()->bounds().center + Vec3(0.62f, 0.0f, 0.3f);
+    const Vec3 beside =
+        stick.weapon->getComponent<CapsuleCollider>()->bounds().center + Vec3(0.62f, 0.0f, 0.3f);
     const auto touch = [&] {
         c.movePlayer(beside, 3);
         c.movePlayer({0.0f, 1.0f, -60.0f}, 3);

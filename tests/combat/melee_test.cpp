@@ -114,13 +114,14 @@ TEST(GangsterMelee, TheEleventhHitKillsAndLaterHitsOnlyBleedAlsoAfterTheMissionR
         for (const TraceEvent& e : game.traced("enemy")) out.push_back(*e.text("op"));
         return out;
     };
-    EXPECT_EQ(ops(), (std::vector<std::string>{"down", "recover", "down", "recover", "down", "recover", "die"}));
+    EXPECT_EQ(ops(),
+              (std::vector<std::string>{"down", "recover", "down", "recover", "down", "recover", "die"}));
     GameObject& dead = *game.world().find("StickMan1");
     EXPECT_TRUE(dead.getComponent<Animator>()->isInState("sword_and_shield_death"));
     EXPECT_FALSE(game.world().find("Stick1"));  // the weapon went off with the trigger volumes
     game.runFor(3.2);
     EXPECT_FALSE(dead.getComponent<Animator>()->enabled());  // Deathenemy, 2.5 s later
-    EXPECT_FALSE(game.world().find("MapIcon"));               // the marker goes 3 s after the death
+    EXPECT_FALSE(game.world().find("MapIcon"));              // the marker goes 3 s after the death
 
     // The count outlives the scene: the same mission again, and its enemy only bleeds.
     game.scenes().load(0);
@@ -156,7 +157,8 @@ TEST(GangsterMelee, AGangsterWokenByEnemyResponseWalksAndOneWokenByFighterEnemyR
     // Both come for the player.
     const float before = glm::length(axe.root->transform().position() - c.player->transform().position());
     c.game.runFor(1.0);
-    EXPECT_LT(glm::length(axe.root->transform().position() - c.player->transform().position()), before - 1.0f);
+    EXPECT_LT(glm::length(axe.root->transform().position() - c.player->transform().position()),
+              before - 1.0f);
 }
 
 TEST(GangsterMelee, APunchedAxeManDrawsItsAxeAndItsEdgeComesOnTwoSecondsLater) {

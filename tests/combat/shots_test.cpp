@@ -182,7 +182,8 @@ TEST(ShotMovers, EachMoverMovesItsWayAndEndsOnTime) {
     EXPECT_TRUE(mover1);
 }
 
-TEST(ShotImpacts, BloodOnThePlayerAndTheFirstGunmenSparksOnUntaggedScenerySomethingElseNeitherAndTheShotGoes) {
+TEST(ShotImpacts,
+     BloodOnThePlayerAndTheFirstGunmenSparksOnUntaggedScenerySomethingElseNeitherAndTheShotGoes) {
     struct Case {
         std::string_view tag;
         std::string_view name;
@@ -190,9 +191,12 @@ TEST(ShotImpacts, BloodOnThePlayerAndTheFirstGunmenSparksOnUntaggedScenerySometh
         bool sparks;  // BulletDestroy only
     };
     const Case cases[] = {
-        {"Player", "char_shadow", true, false},       {"char_shadow_child", "Char", true, false},
-        {"Gangster1_Fire", "Gangster1_fire", true, false}, {"Gangster3_Fire", "Gangster3_fire", false, false},
-        {"", "Crate", false, true},                   {"Untagged", "Car1_fire", false, true},
+        {"Player", "char_shadow", true, false},
+        {"char_shadow_child", "Char", true, false},
+        {"Gangster1_Fire", "Gangster1_fire", true, false},
+        {"Gangster3_Fire", "Gangster3_fire", false, false},
+        {"", "Crate", false, true},
+        {"Untagged", "Car1_fire", false, true},
         {"Untagged", "Wall", false, false},
     };
     for (bool explodes : {false, true}) {
@@ -220,7 +224,8 @@ TEST(ShotImpacts, BloodOnThePlayerAndTheFirstGunmenSparksOnUntaggedScenerySometh
                 shot = s;
             });
             game.runFor(0.5);
-            const std::string label = std::string(c.name) + (explodes ? " BulletDestroy" : " player_bulletdestroy");
+            const std::string label =
+                std::string(c.name) + (explodes ? " BulletDestroy" : " player_bulletdestroy");
             EXPECT_FALSE(shot) << label;
             EXPECT_EQ(game.world().find("Blood") != nullptr, c.blood) << label;
             EXPECT_EQ(game.world().find("Boom") != nullptr, explodes && c.sparks) << label;
@@ -263,9 +268,13 @@ TEST(Launchers, TheTurretFiresOncePerDelayWhileThePointerIsHeldWalkingItsSixteen
         turret = t.addComponent<TurretController>();
         turret->delay = 0.1f;
         turret->rocketSpeed = 1.0f;  // a nudge: the rockets stay by their points to be counted
-        turret->rocket = Prefab("Rocket", [](GameObject& r) { r.addComponent<Rigidbody>().setUseGravity(false); });
+        turret->rocket =
+            Prefab("Rocket", [](GameObject& r) { r.addComponent<Rigidbody>().setUseGravity(false); });
         for (int i = 0; i < TurretController::kSpawnPoints; ++i)
-            turret->rocketSpawn.emplace_back(w.object("Spawn" + std::to_string(i)).at({static_cast<float>(i), 0.0f, 0.0f}).get().transform());
+            turret->rocketSpawn.emplace_back(w.object("Spawn" + std::to_string(i))
+                                                 .at({static_cast<float>(i), 0.0f, 0.0f})
+                                                 .get()
+                                                 .transform());
     });
     game.runFor(1.0);
     EXPECT_EQ(game.world().find("Rocket"), nullptr) << "nothing without the pointer";
@@ -275,7 +284,8 @@ TEST(Launchers, TheTurretFiresOncePerDelayWhileThePointerIsHeldWalkingItsSixteen
     game.runFrames(1);
     std::vector<int> points;
     for (GameObject* o : game.world().roots())
-        if (o->name() == "Rocket") points.push_back(static_cast<int>(std::lround(o->transform().position().x)));
+        if (o->name() == "Rocket")
+            points.push_back(static_cast<int>(std::lround(o->transform().position().x)));
     // About 2 s / (0.1 s + a frame): 17 or 18 rockets, through points 0 .. 15 and round again.
     ASSERT_GE(points.size(), 17u);
     ASSERT_LE(points.size(), 19u);

@@ -39,7 +39,8 @@ struct MapWorld {
             canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
             root.addComponent<UiRect>();
             GameObject& p = w.object("MapPanel", &root.transform());
-            p.addComponent<UiRect>(RectLayout::anchored({0.0f, 0.0f}, {100.0f, 50.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}));
+            p.addComponent<UiRect>(
+                RectLayout::anchored({0.0f, 0.0f}, {100.0f, 50.0f}, {200.0f, 100.0f}, {0.0f, 0.0f}));
             auto& map = p.addComponent<MiniMapController>();
             map.playerpos = player->transform();
             map.mapcamera = camera;
@@ -115,9 +116,9 @@ TEST(Minimap, MarkersBeyondThreeThousandUnitsInXAndYAreHiddenAndAtExactlyThreeTh
         bool shown;
     };
     const Case cases[] = {
-        {{3000.0f, 0.0f, 0.0f}, true},        {{0.0f, 3000.0f, 0.0f}, true},
-        {{1800.0f, 2400.0f, 0.0f}, true},     {{3000.5f, 0.0f, 0.0f}, false},
-        {{0.0f, -3000.5f, 0.0f}, false},      {{0.0f, 0.0f, 9000.0f}, true},  // z is not part of the distance
+        {{3000.0f, 0.0f, 0.0f}, true},    {{0.0f, 3000.0f, 0.0f}, true},
+        {{1800.0f, 2400.0f, 0.0f}, true}, {{3000.5f, 0.0f, 0.0f}, false},
+        {{0.0f, -3000.5f, 0.0f}, false},  {{0.0f, 0.0f, 9000.0f}, true},  // z is not part of the distance
     };
     MapWorld m;
     for (const Case& c : cases) m.marker("Marker", c.at);
