@@ -116,6 +116,9 @@ OnFootAttacks onFootAttacks(World& w, const PlayerRobot& player, Canvas& canvas)
         capsule.setTrigger(true);
         capsule.setEnabled(false);
         volume.addComponent<AudioSource>().setClip(punchSound);
+        auto& effect = volume.addComponent<Bloodeffectf_Player>();
+        effect.blood = bloodEffect();
+        effect.Explosion = sparkEffect();
         (i == 0 ? out.punch1 : out.punch2) = volume;
     }
     GameObject& gun = w.object("Fireplayer", &root).tag("Fireplayer").at({0.5f, 0.45f, 1.5f});
@@ -169,10 +172,12 @@ MinimapParts minimap(World& w, Transform& player, const Vec3& centre, float half
     out.camera = camera;
 
     // One pixel per unit: the markers' arithmetic adds the panel's own size to its screen corners.
-    Canvas& canvas = w.object("MapCanvas").get().addComponent<Canvas>();
+    GameObject& mapRoot = w.object("MapCanvas");
+    mapRoot.addComponent<Minimap>();
+    Canvas& canvas = mapRoot.addComponent<Canvas>();
     canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas.sortOrder = 5;
-    w.object("MapCanvas").get().addComponent<UiRect>();
+    mapRoot.addComponent<UiRect>();
     GameObject& panel = w.object("MapPanel", &canvas.transform());
     panel.addComponent<UiRect>(
         RectLayout::anchored({1.0f, 1.0f}, {-16.0f, -16.0f}, {240.0f, 240.0f}, {1.0f, 1.0f}));

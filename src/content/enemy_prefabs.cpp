@@ -467,7 +467,6 @@ AnimatorControllerRef gangsterController() {
         }
         for (std::string_view from : {"walking_inPlace", "running_inPlace"})
             c->addTransition(from, "fist_fight_A").when("g_fight", true);
-        c->addTransition("fist_fight_A", "walking_inPlace").when("g_fight", false);
         c->addTransition("gunplay", "idle").when("g_fire", false);
         return c;
     }();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "combat/shots.hpp"
 #include "combat_fixture.hpp"
 #include "platform/animation/animator.hpp"
@@ -252,6 +254,87 @@ TEST(GangsterGunfire, AnEnemyStickThatTouchesThePlayerTwiceWithinTwoAndAHalfSeco
     EXPECT_TRUE(stick.weapon->getComponent<CapsuleCollider>()->enabled());
     touch();
     EXPECT_EQ(c.count("Blood"), 1);
+}
+
+TEST(GangsterGunfire, GroupVolumesSwapTheGroupMarkerForTheGunmensOwnAndSetThemFiringOrWalking) {
+    struct Case {
+        std::string_view volume;
+        bool firing;   // both gunmen fire in place
+        bool walking;  // both come walking
+        int markers;   // single markers switched on
+    };
+    const Case cases[] = {{"Group2_hit", true, false, 2},
+                          {"Group3_hit", false, true, 2},
+                          {"Group4_hit", false, false, 2},
+                          {"Group11_hit", false, false, 4},
+                          {"Group7_hit", false, false, 0}};
+    for (const Case& k : cases) {
+        testing::CombatWorld c;
+        Enemy one = c.place(content::gunman, placeAt(1, {-40.0f, 0.0f, 40.0f}));
+        Enemy two = c.place(content::gunman, placeAt(2, {40.0f, 0.0f, 40.0f}));
+        Ref<GameObject> group, checkpoint;
+        std::array<Ref<GameObject>, 4> icons;
+        c.game.build([&](World& w) {
+            GameObject& v = w.object(k.volume).at({0.0f, 1.0f, 0.0f});
+            v.addComponent<SphereCollider>(3.0f).setTrigger(true);
+            auto& d = v.addComponent<Droup_hitfire>();
+            d.Group_mapicon = group = w.object("GroupIcon").get();
+            d.checkpoint = checkpoint = w.object("Checkpoint").get();
+            d.Gangster1 = one.root;
+            d.Gangster2 = two.root;
+            d.Shotspawn1 = one.gun;
+            d.Shotspawn2 = two.gun;
+            for (std::size_t i = 0; i < icons.size(); ++i) icons[i] = w.object("Icon").active(false).get();
+            d.mapicon1 = icons[0];
+            d.mapicon2 = icons[1];
+            d.mapicon3 = icons[2];
+            d.mapicon4 = icons[3];
+        });
+        c.movePlayer({0.0f, 1.0f, 0.0f});
+        const std::string label(k.volume);
+        EXPECT_EQ(!group, k.markers > 0) << label;
+        int shown = 0;
+        for (const auto& icon : icons) shown += icon->activeSelf();
+        EXPECT_EQ(shown, k.markers) << label;
+        EXPECT_EQ(firing(one) && firing(two), k.firing) << label;
+        EXPECT_EQ(two.root->getComponent<thegoal>()->enabled(), k.walking) << label;
+        EXPECT_EQ(c.game.world().find(k.volume) == nullptr, k.markers > 0) << label << ": it acts once";
+    }
+}
+
+TEST(GangsterGunfire, FireGangsterAndEnemyhitfire2StartTheirShooterAndDriversFightTheirTouch) {
+    testing::CombatWorld c;
+    Enemy gunman = c.place(content::gunman, placeAt(3, {-30.0f, 0.0f, 0.0f}));
+    Enemy robot = c.place(content::enemyRobot, placeAt(2, {30.0f, 0.0f, 0.0f}));
+    Enemy driver = c.place(content::driverFighter, placeAt(1, {0.0f, 0.0f, 40.0f}));
+    Ref<Mover> second;
+    c.game.build([&](World& w) {
+        GameObject& once = w.object("FireVolume").at({0.0f, 1.0f, -10.0f});
+        once.addComponent<SphereCollider>(2.0f).setTrigger(true);
+        auto& f = once.addComponent<Fire_Gangster>();
+        f.Gangster1 = gunman.root;
+        f.Shotspawn1 = gunman.gun;
+        GameObject& gun2 = w.object("SecondGun", &robot.root->transform()).tag("Fire Enemy2");
+        second = gun2.addComponent<Mover>();
+        second->setEnabled(false);
+        GameObject& v = w.object("Robot2Volume").at({0.0f, 1.0f, 10.0f});
+        v.addComponent<SphereCollider>(2.0f).setTrigger(true);
+        v.addComponent<Enemyhitfire2>();
+    });
+    c.movePlayer({0.0f, 1.0f, -10.0f});
+    EXPECT_TRUE(firing(gunman));
+    EXPECT_EQ(gunman.body->constraints(), RigidbodyConstraints::FreezeAll);
+    EXPECT_FALSE(c.game.world().find("FireVolume"));
+    c.movePlayer({0.0f, 1.0f, 10.0f});
+    EXPECT_TRUE(second->enabled());
+    EXPECT_FALSE(robot.animator->enabled());
+    EXPECT_FALSE(robot.root->getComponent<CharterScript>()->enabled());
+    // Woken, the driver comes for the player and fights on contact: punch on, fist-fighting, no more chasing.
+    c.movePlayer(driver.root->transform().position() + Vec3(0.0f, 0.05f, -5.0f));
+    EXPECT_TRUE(driver.root->getComponent<thegoal>()->enabled());
+    ASSERT_TRUE(c.game.runUntil([&] { return driver.weapon->activeSelf(); }, 5.0));
+    EXPECT_TRUE(driver.animator->isInState("fist_fight_A"));
+    EXPECT_FALSE(driver.root->getComponent<thegoal>()->enabled());
 }
 
 }  // namespace
