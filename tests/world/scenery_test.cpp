@@ -20,7 +20,8 @@ namespace {
 
 using testing::TestGame;
 
-// A runner stand-in: a body tagged "Player" with a capsule, the upward mover and, when asked, a forward mover.
+// A runner stand-in: a body tagged "Player" with a capsule, the upward mover and, when asked, a forward
+// mover.
 GameObject& runner(World& w, const Vec3& at, float speed = 0.0f) {
     GameObject& body = w.object("Charshadow").tag("Player").at(at);
     Rigidbody& rb = body.addComponent<Rigidbody>();
@@ -54,7 +55,8 @@ TEST(SkyCont, TheCourseVariantShowsItsOwnSceneryGroupAndAnUnknownOneSwitchesNoth
         game.build([&](World& w) {
             SkyCont& sky = w.object("SkyCont").get().addComponent<SkyCont>();
             Ref<GameObject>* fields[] = {&sky.L1contents, &sky.L2contents, &sky.L3contents, &sky.L4contents};
-            for (int i = 0; i < 4; ++i) *fields[i] = groups[i] = w.create("L" + std::to_string(i + 1) + "contents");
+            for (int i = 0; i < 4; ++i)
+                *fields[i] = groups[i] = w.create("L" + std::to_string(i + 1) + "contents");
         });
         game.runFrames(1);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(groups[i]->activeSelf(), c.shown[i]) << "group " << i + 1;
@@ -177,7 +179,8 @@ TEST(SpinningProps, ObjectRotationSpinsAboutEachAxisSetAtTheSameRate) {
     const Quat before = both->transform().rotation();
     game.runFrames(1);
     const float step = 90.0f / 60.0f;
-    const Quat expected = before * angleAxis(step, Vec3(1.0f, 0.0f, 0.0f)) * angleAxis(step, Vec3(0.0f, 0.0f, 1.0f));
+    const Quat expected =
+        before * angleAxis(step, Vec3(1.0f, 0.0f, 0.0f)) * angleAxis(step, Vec3(0.0f, 0.0f, 1.0f));
     EXPECT_GT(std::abs(glm::dot(both->transform().rotation(), expected)), 0.99999f);
     EXPECT_FLOAT_EQ(bullet->getComponent<ObjectRotation>()->speed, 500.0f);  // a bullet spins at 500
 }
