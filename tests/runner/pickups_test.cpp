@@ -6,10 +6,13 @@
 
 #include "content/build_list.hpp"
 #include "platform/animation/animator.hpp"
+#include "platform/kits/position_tween.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/store/store_service.hpp"
 #include "platform/ui/graphics.hpp"
+#include "platform/vehicles/vehicle_camera.hpp"
+#include "player/cameras.hpp"
 #include "progress/progress_keys.hpp"
 #include "runner/pickups.hpp"
 #include "runner_game.hpp"
@@ -117,6 +120,10 @@ TEST_F(DogRun, CoinsAKeyAJetpackFlightADeathPaidWithAKeyAndTheFinishEndUpInTheSt
     testing::startRun(game);
     ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue_offer") == 2; }, 90.0));
     ASSERT_TRUE(game.runUntil([&] { return traced(game, "settlement") == 1; }, 5.0));
+    CoinsCounter& counter = *game.world().findWithTag(kScoreTag)->getComponent<CoinsCounter>();
+    EXPECT_FALSE(counter.enabled());
+    game.runFor(1.1);  // the end screen has stopped game time: the count-up starts on the real clock
+    EXPECT_TRUE(counter.enabled());
     const int coins = CoinsUpdate::NumberOfcoins;
     EXPECT_GT(coins, 20);
     game.runFrames(1);
@@ -360,6 +367,46 @@ TEST(RunnerFinish, TheChestButtonsCountPressesAndShowTheLastButtonAtTheFourthAnd
     EXPECT_EQ(stored(run.game, progress::kTotalCoins), 1750);
     EXPECT_EQ(CoinsUpdate::NumberOfcoins, 1750);
     EXPECT_FALSE(counter.magicboxbtn1->activeSelf()) << "the bonus chest goes once opened";
+}
+
+// --- the intro
+// ----------------------------------------------------------------------------------------------
+
+TEST(RunnerIntro, TheCameraStandsAtTheIntroPointsThenThePlayButtonSetsTheOrbitCloseAndShowsTheBriefing) {
+    testing::TestGame game;
+    Ref<GameObject> camera, first, second, play, briefing;
+    Ref<Start_Run> intro;
+    game.build([&](World& w) {
+        GameObject& cam = w.object("Main Camera").tag("MainCamera").at({0.0f, 3.0f, -10.0f});
+        cam.addComponent<VehicleCamera>();
+        cam.addComponent<ThirdPersonOrbitCam>().camOffset = {0.0f, 5.0f, -14.0f};
+        camera = cam;
+        first = w.object("introcamera").at({20.0f, 8.0f, 30.0f}).get();
+        first->addComponent<PositionTween>();
+        second = w.object("introcamera2").at({-5.0f, 4.0f, -8.0f}).get();
+        play = w.create("playbutton");
+        play->setActive(false);
+        briefing = w.create("diamission");
+        briefing->setActive(false);
+        Start_Run& s = w.create("Start_Run").addComponent<Start_Run>();
+        s.introcamera = first;
+        s.introcamera2 = second;
+        s.MainCam = camera;
+        s.diamission = briefing;
+        s.playbutton = play;
+        intro = s;
+    });
+    game.runFrames(2);
+    EXPECT_EQ(camera->transform().position(), first->transform().position());
+    EXPECT_FALSE(play->activeSelf());
+    game.runFor(1.0);
+    EXPECT_EQ(camera->transform().position(), second->transform().position());
+    EXPECT_TRUE(play->activeSelf());
+    EXPECT_FALSE(first->getComponent<PositionTween>()->enabled());
+    intro->playbtn();
+    EXPECT_FALSE(play->activeSelf());
+    EXPECT_TRUE(briefing->activeSelf());
+    EXPECT_FLOAT_EQ(camera->getComponent<ThirdPersonOrbitCam>()->camOffset.z, -2.9f);
 }
 
 }  // namespace
