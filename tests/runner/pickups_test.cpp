@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "content/build_list.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/kits/position_tween.hpp"
@@ -278,6 +281,94 @@ TEST(RunnerPowerUps, TheMilkStopHoldsTheRunnerFor12SecondsAndSendsItOnAtItsSpeed
     EXPECT_FLOAT_EQ(run.runner.mover->speed, 15.0f);
     run.game.runFor(1.0);
     EXPECT_GT(run.z(), z + 10.0f) << "through the stop, whose collider is off for a while";
+}
+
+TEST(RunnerPowerUps, EveryFlightEndsBackOnTheGroundWithTheControlsOn) {
+    struct Case {
+        Pickup what;
+        const char* name;
+    } cases[] = {
+        {Pickup::Spring, "JumpSpring"}, {Pickup::Jetpack, "Jetpack"}, {Pickup::Parachute, "Parachute"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PickupRow rows[] = {{c.what, Lane::Center, 30.0f}};
+        RunnerGame run({2000.0f, 15.0f, {}, rows});
+        ASSERT_TRUE(run.game.runUntil(
+            [&] { return traced(run.game, "powerup_start", "powerup", c.name) == 1; }, 5.0));
+        EXPECT_TRUE(SwatControllertest::IsFlyjet);
+        EXPECT_FALSE(run.runner.controller->enabled());
+        run.game.runFor(0.4);
+        EXPECT_GT(run.local().y, 4.0f) << "up in the air";
+        ASSERT_TRUE(
+            run.game.runUntil([&] { return traced(run.game, "powerup_end", "powerup", c.name) == 1; }, 10.0));
+        ASSERT_TRUE(run.game.runUntil([&] { return run.local().y < 1.0f; }, 5.0)) << "it lands";
+        EXPECT_FALSE(SwatControllertest::IsFlyjet);
+        EXPECT_TRUE(run.runner.controller->enabled());
+        EXPECT_FLOAT_EQ(run.runner.mover->speed, 15.0f);
+        run.game.runFor(1.2);
+        run.game.tapKey(Key::Up);
+        EXPECT_EQ(run.count("jump"), 1) << "the runner jumps again";
+    }
+}
+
+TEST(RunnerPowerUps, ShoesMakeTheJumpHigherForTheirBarsTime) {
+    float peak[2] = {0.0f, 0.0f};
+    for (int shoes = 0; shoes < 2; ++shoes) {
+        const PickupRow rows[] = {{Pickup::Shoes, Lane::Center, 30.0f}};
+        RunnerGame run(
+            {2000.0f, 15.0f, {}, shoes ? std::span<const PickupRow>(rows) : std::span<const PickupRow>()});
+        run.runTo(34.0f);
+        EXPECT_EQ(SwatControllertest::IsShoes, shoes == 1);
+        run.game.tapKey(Key::Up);
+        run.game.runUntil(
+            [&] {
+                peak[shoes] = std::max(peak[shoes], run.local().y);
+                return false;
+            },
+            1.0);
+    }
+    EXPECT_GT(peak[1], peak[0] + 2.0f);
+}
+
+TEST(RunnerPickupsExhaust, ThreePairsOfFlamesTakeTurns) {
+    testing::TestGame game;
+    Ref<GameObject> flame[6];
+    game.build([&](World& w) {
+        JetSmoke& smoke = w.create("JetPlayer").addComponent<JetSmoke>();
+        smoke.Timee = 0.25f;
+        Ref<GameObject>* fields[] = {&smoke.L1, &smoke.L2, &smoke.L3, &smoke.R1, &smoke.R2, &smoke.R3};
+        for (int i = 0; i < 6; ++i) *fields[i] = flame[i] = w.create("Flame");
+    });
+    // L1 L2 L3 R1 R2 R3: first L1 with R2, then L2 with R3, then L3 with R1, and round again.
+    const bool expected[4][6] = {{true, false, false, false, true, false},
+                                 {false, true, false, false, false, true},
+                                 {false, false, true, true, false, false},
+                                 {true, false, false, false, true, false}};
+    game.runFor(0.125);  // sampled in the middle of each turn
+    for (const auto& turn : expected) {
+        game.runFor(0.25);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(flame[i]->activeSelf(), turn[i]) << "flame " << i;
+    }
+}
+
+TEST(RunnerChests, AChestShowsTheBonusButtonAndOnlyA500ChestEarnsTheBonus) {
+    for (Pickup chest : {Pickup::Chest, Pickup::BonusChest}) {
+        SCOPED_TRACE(chest == Pickup::Chest ? "magicbox" : "500magicbox");
+        const PickupRow rows[] = {{chest, Lane::Center, 30.0f}};
+        RunnerGame run({2000.0f, 15.0f, {}, rows});
+        ASSERT_TRUE(run.game.runUntil([&] { return run.count("pickup") == 1; }, 5.0));
+        EXPECT_EQ(SwatControllertest::FiveHcoins, chest == Pickup::BonusChest);
+        CoinsCounter& counter = *run.runner.score->getComponent<CoinsCounter>();
+        EXPECT_TRUE(counter.magicboxbtn1->activeSelf());
+        GameObject& model = run.game.world()
+                                .find(chest == Pickup::Chest ? "magicbox" : "500magicbox")
+                                ->transform()
+                                .child(0)
+                                .gameObject();
+        EXPECT_FALSE(model.activeSelf());
+        run.game.runFor(10.1);
+        EXPECT_TRUE(model.activeSelf()) << "the chest is back 10 s later";
+    }
 }
 
 // --- the continue -----------------------------------------------------------------------------------------
