@@ -121,10 +121,11 @@ void dialOn(GameObject* bar, bool on) {
 
 void CoinsGet::start() {
     CoinPos = transform().position();
+    if (auto* mesh = gameObject().getComponentInChildren<Renderer>(true)) mesh_ = *mesh;
 }
 
 void CoinsGet::showMesh(bool on) {
-    if (auto* mesh = gameObject().getComponentInChildren<Renderer>(true)) mesh->setEnabled(on);
+    if (Renderer* mesh = mesh_.get()) mesh->setEnabled(on);
 }
 
 void CoinsGet::update() {

@@ -25,6 +25,7 @@
 namespace steelshift {
 
 class Image;
+class Renderer;
 
 /// Tag of the object whose audio source plays the prize sound.
 inline constexpr std::string_view kPrizeSoundTag = "Get_Prize";
@@ -76,6 +77,8 @@ private:
     Sequence cointrue();
     Sequence PlaerCoinFalse();
     Sequence magnetcoinfalse();
+
+    Ref<Renderer> mesh_;  // the coin's look, found once
 };
 
 /// Spins its object about its up axis at `speed` degrees per second.
