@@ -63,6 +63,38 @@ GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3&
     return o;
 }
 
+// What moves beside the pickup course: a train on the side track that starts as the runner comes near, a
+// turning sign, bottles on the milk stop's counter, and sparks that go by themselves.
+void sideScenery(World& w) {
+    constexpr float kTrackX = 11.5f;
+    scenery(w, "Track", {kTrackX, 0.02f, 500.0f}, {2.6f, 0.04f, 1000.0f}, {0.3f, 0.22f, 0.15f, 1.0f});
+    GameObject& zone = w.object("TrainZone").at({0.0f, 5.0f, 380.0f});
+    zone.addComponent<BoxCollider>(Vec3{20.0f, 10.0f, 2.0f}).setTrigger(true);
+    TrainController& trains = zone.addComponent<TrainController>();
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 colour = i == 0 ? Vec4{0.8f, 0.15f, 0.1f, 1.0f} : Vec4{0.2f, 0.3f, 0.55f, 1.0f};
+        GameObject& wagon =
+            scenery(w, "tr" + std::to_string(i + 1), {kTrackX, 1.8f, 330.0f - 13.0f * static_cast<float>(i)},
+                    {2.6f, 3.4f, 12.0f}, colour);
+        TrainMovers& mover = wagon.addComponent<TrainMovers>();
+        mover.RunSpeed = 24.0f;  // a little faster than the runner: it draws past
+        mover.setEnabled(false);
+        trains.tr[static_cast<std::size_t>(i)] = wagon;
+    }
+    GameObject& sign =
+        scenery(w, "Sign", {-10.5f, 6.0f, 150.0f}, {3.0f, 1.5f, 0.2f}, {0.95f, 0.55f, 0.12f, 1.0f});
+    ObjectRotate& turn = sign.addComponent<ObjectRotate>();
+    turn.xRotation = 0.0f;
+    turn.yRotation = 2.0f;
+    for (float x : {-1.2f, 1.2f}) {
+        GameObject& bottle =
+            scenery(w, "Bottle", {x, 3.4f, 740.0f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.8f, 0.4f, 0.9f});
+        bottle.addComponent<BottleRotate>();
+    }
+    GameObject& sparks = scenery(w, "Sparks", {-10.5f, 7.5f, 150.0f}, Vec3(0.5f), {1.0f, 0.9f, 0.3f, 1.0f});
+    sparks.addComponent<DestroyByTime>().LifeTime = 30.0f;  // the sign's sparks die down after a while
+}
+
 Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
               Colour colour = kit::kTextWhite) {
     return kit::label(parent, name, at, "0", size, colour);
@@ -157,6 +189,8 @@ RunnerParts buildCourse(World& w, const Course& course) {
             }
         }
     }
+
+    if (!course.pickups.empty()) sideScenery(w);
 
     RunnerParts runner =
         runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed, frame.gameControls.get());
