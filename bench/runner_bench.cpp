@@ -1,5 +1,6 @@
 // The runner's hot path: one frame (one physics step included) of a 2 km straight course with 300 obstacles
-// and 1,000 coins ahead of the runner, built from the content's prefabs with every platform service.
+// and 1,000 coins ahead of the runner (each with its visibility rule, CoinsGet), built from the content's
+// prefabs with every platform service.
 
 #include <benchmark/benchmark.h>
 

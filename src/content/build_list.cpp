@@ -76,14 +76,15 @@ std::vector<SceneEntry> gameScenes() {
     list.push_back(built("MissionFourSelection", buildTableScreen<MissionFourSelection>));    // 23
     addUnbuilt(list, {"jet1", "jet2", "jet3", "jet4"});                                       // 24 .. 27
 
-    list.push_back(hop(kPickerHopName, kCategoryScreen));                                       // 28
-    list.push_back(built("HorseSelection", buildVehiclePicker));                                // 29
-    list.push_back(built("HorselevelSelection", buildTableScreen<HorselevelSelection>));        // 30
-    addUnbuilt(list, {"Horse1", "Horse2", "Horse3", "level2"});                                 // 31 .. 34
-    list.push_back(built("SelectCar", buildModelPicker));                                       // 35
-    list.push_back(built("CarSceneSelection", buildTableScreen<CarSceneSelection>));            // 36
-    addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                                       // 37 .. 40
-    addUnbuilt(list, {"Dog Run1", "Dog Run2", "Dog Run3", "Dog Run4", "NativeBannerAdScene"});  // 41 .. 45
+    list.push_back(hop(kPickerHopName, kCategoryScreen));                                     // 28
+    list.push_back(built("HorseSelection", buildVehiclePicker));                              // 29
+    list.push_back(built("HorselevelSelection", buildTableScreen<HorselevelSelection>));      // 30
+    addUnbuilt(list, {"Horse1", "Horse2", "Horse3", "level2"});                               // 31 .. 34
+    list.push_back(built("SelectCar", buildModelPicker));                                     // 35
+    list.push_back(built("CarSceneSelection", buildTableScreen<CarSceneSelection>));          // 36
+    addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                                     // 37 .. 40
+    for (std::string_view run : kDogRunNames) list.push_back(built(run, buildPickupCourse));  // 41 .. 44
+    addUnbuilt(list, {"NativeBannerAdScene"});                                                // 45
     list.push_back(built(kRobotArenaName, buildRobotArena));      // 46: the robot player's test yard
     list.push_back(built(kRunnerCourseName, buildRunnerCourse));  // 47: the runner's straight test course
 

@@ -17,6 +17,7 @@
 #include "shell/game_dialogs.hpp"
 #include "shell/mission_start.hpp"
 #include "shell/score.hpp"
+#include "world/scenery.hpp"
 
 namespace steelshift::content {
 
@@ -31,10 +32,67 @@ constexpr CourseRow kTestCourse[] = {
     {Piece::DeadlyWall, Lane::Center, 400.0f}, {Piece::DeadlyWall, Lane::Right, 400.0f},
 };
 
-GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3& size, const Vec4& colour) {
-    GameObject& o = w.object(name).at(at).scaled(size);
+// The pickup course. At 15 units per second (a little more as the run goes on) something comes every
+// 2 to 4 s; the flights and the milk stop get room before the next thing. The barrier and the bar at the
+// end trip the runner twice within 8 s unless the player jumps and slides: the run ends there and the
+// continue is offered; paid, the runner drops back in before the bonus chest and the finish.
+constexpr CourseRow kPickupPieces[] = {
+    {Piece::Barrier, Lane::Center, 820.0f},
+    {Piece::Bar, Lane::Center, 860.0f},
+};
+constexpr PickupRow kPickups[] = {
+    {Pickup::Coin, Lane::Center, 30.0f},    {Pickup::Coin, Lane::Center, 36.0f},
+    {Pickup::Coin, Lane::Center, 42.0f},    {Pickup::Coin, Lane::Center, 48.0f},
+    {Pickup::Coin, Lane::Center, 54.0f},    {Pickup::Key, Lane::Center, 70.0f},
+    {Pickup::Magnet, Lane::Center, 90.0f},  {Pickup::Coin, Lane::Left, 105.0f},
+    {Pickup::Coin, Lane::Left, 113.0f},     {Pickup::Coin, Lane::Left, 121.0f},
+    {Pickup::Coin, Lane::Right, 129.0f},    {Pickup::Coin, Lane::Right, 137.0f},
+    {Pickup::TwoX, Lane::Center, 160.0f},   {Pickup::Coin, Lane::Center, 175.0f},
+    {Pickup::Coin, Lane::Center, 183.0f},   {Pickup::Shoes, Lane::Center, 205.0f},
+    {Pickup::Spring, Lane::Center, 250.0f}, {Pickup::Jetpack, Lane::Center, 300.0f},
+    {Pickup::Swim, Lane::Center, 460.0f},   {Pickup::Parachute, Lane::Center, 560.0f},
+    {Pickup::FiveX, Lane::Center, 700.0f},  {Pickup::MilkStop, Lane::Center, 740.0f},
+    {Pickup::Chest, Lane::Center, 780.0f},  {Pickup::BonusChest, Lane::Center, 900.0f},
+    {Pickup::Finish, Lane::Center, 940.0f},
+};
+
+GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3& size, const Vec4& colour,
+                    Transform* group = nullptr) {
+    GameObject& o = w.object(name, group).at(at).scaled(size);
     o.addComponent<MeshRenderer>(PrimitiveMesh::Box).material().colour = colour;
     return o;
+}
+
+// What moves beside the pickup course: a train on the side track that starts as the runner comes near, a
+// turning sign, bottles on the milk stop's counter, and sparks that go by themselves.
+void sideScenery(World& w) {
+    constexpr float kTrackX = 11.5f;
+    scenery(w, "Track", {kTrackX, 0.02f, 500.0f}, {2.6f, 0.04f, 1000.0f}, {0.3f, 0.22f, 0.15f, 1.0f});
+    GameObject& zone = w.object("TrainZone").at({0.0f, 5.0f, 380.0f});
+    zone.addComponent<BoxCollider>(Vec3{20.0f, 10.0f, 2.0f}).setTrigger(true);
+    TrainController& trains = zone.addComponent<TrainController>();
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 colour = i == 0 ? Vec4{0.8f, 0.15f, 0.1f, 1.0f} : Vec4{0.2f, 0.3f, 0.55f, 1.0f};
+        GameObject& wagon =
+            scenery(w, "tr" + std::to_string(i + 1), {kTrackX, 1.8f, 330.0f - 13.0f * static_cast<float>(i)},
+                    {2.6f, 3.4f, 12.0f}, colour);
+        TrainMovers& mover = wagon.addComponent<TrainMovers>();
+        mover.RunSpeed = 24.0f;  // a little faster than the runner: it draws past
+        mover.setEnabled(false);
+        trains.tr[static_cast<std::size_t>(i)] = wagon;
+    }
+    GameObject& sign =
+        scenery(w, "Sign", {-10.5f, 6.0f, 150.0f}, {3.0f, 1.5f, 0.2f}, {0.95f, 0.55f, 0.12f, 1.0f});
+    ObjectRotate& turn = sign.addComponent<ObjectRotate>();
+    turn.xRotation = 0.0f;
+    turn.yRotation = 2.0f;
+    for (float x : {-1.2f, 1.2f}) {
+        GameObject& bottle =
+            scenery(w, "Bottle", {x, 3.4f, 740.0f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.8f, 0.4f, 0.9f});
+        bottle.addComponent<BottleRotate>();
+    }
+    GameObject& sparks = scenery(w, "Sparks", {-10.5f, 7.5f, 150.0f}, Vec3(0.5f), {1.0f, 0.9f, 0.3f, 1.0f});
+    sparks.addComponent<DestroyByTime>().LifeTime = 30.0f;  // the sign's sparks die down after a while
 }
 
 Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
@@ -79,6 +137,11 @@ const Course& testCourse() {
     return course;
 }
 
+const Course& pickupCourse() {
+    static const Course course{1000.0f, 15.0f, kPickupPieces, kPickups};
+    return course;
+}
+
 RunnerParts buildCourse(World& w, const Course& course) {
     const LevelFrame frame =
         levelFrame(w, {.direction = "Run! Swipe, or hold the arrows or W A S D: jump the "
@@ -99,13 +162,35 @@ RunnerParts buildCourse(World& w, const Course& course) {
     for (float x : {-3.03f, 3.03f})
         scenery(w, "LaneMark", {x, 0.01f, groundLength / 2.0f - 30.0f}, {0.2f, 0.02f, groundLength},
                 {0.9f, 0.9f, 0.85f, 1.0f});
-    for (float z = 0.0f; z < course.length; z += 40.0f) {
-        for (float side : {-1.0f, 1.0f}) {
-            const float h = 8.0f + static_cast<float>(static_cast<int>(z) % 3) * 5.0f;
-            scenery(w, "Building", {side * 18.0f, h / 2.0f, z + 20.0f}, {9.0f, h, 16.0f},
-                    {0.55f + side * 0.1f, 0.5f, 0.45f, 1.0f});
+    // Four scenery groups, one per course variant (SkyCont shows the variant's): town, red brick, woods,
+    // and a harbour of low sheds.
+    struct Palette {
+        Vec4 colour;
+        float height;
+    };
+    constexpr Palette kGroups[] = {{{0.55f, 0.5f, 0.45f, 1.0f}, 8.0f},
+                                   {{0.6f, 0.28f, 0.22f, 1.0f}, 12.0f},
+                                   {{0.2f, 0.45f, 0.2f, 1.0f}, 10.0f},
+                                   {{0.35f, 0.45f, 0.55f, 1.0f}, 5.0f}};
+    SkyCont& sky = w.object("SkyCont").get().addComponent<SkyCont>();
+    Ref<GameObject>* groups[] = {&sky.L1contents, &sky.L2contents, &sky.L3contents, &sky.L4contents};
+    for (int g = 0; g < 4; ++g) {
+        GameObject& group = w.object("L" + std::to_string(g + 1) + "contents");
+        *groups[g] = group;
+        for (float z = 0.0f; z < course.length; z += 40.0f) {
+            for (float side : {-1.0f, 1.0f}) {
+                const float h = kGroups[g].height + static_cast<float>(static_cast<int>(z) % 3) * 5.0f;
+                Vec4 colour = kGroups[g].colour;
+                colour.x += side * 0.1f;
+                GameObject& house = scenery(w, "Building", {side * 18.0f, h / 2.0f, z + 20.0f},
+                                            {9.0f, h, 16.0f}, colour, &group.transform());
+                // Far buildings are not drawn: the course shows what is near the runner.
+                house.addComponent<Objectscontrollertwo>();
+            }
         }
     }
+
+    if (!course.pickups.empty()) sideScenery(w);
 
     RunnerParts runner =
         runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed, frame.gameControls.get());
@@ -119,6 +204,14 @@ RunnerParts buildCourse(World& w, const Course& course) {
     runner.start = start;
     runner.controller->MainCam = frame.root;
     scoreReadOut(runner, *frame.failed);
+
+    // The end-of-run panels inside the failure dialog, then the pickups that switch them.
+    PickupScene scene;
+    scene.runner = &runner;
+    scene.camera = frame.root;
+    scene.failed = frame.failed;
+    endOfRunPanels(w, scene, *frame.failed);
+    for (const PickupRow& row : course.pickups) pickup(w, scene, row.what, row.lane, row.z);
 
     // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
     // swipe. It looks down a little so the lanes ahead and the runner both show. The frame's vehicle camera
@@ -138,6 +231,10 @@ RunnerParts buildCourse(World& w, const Course& course) {
 
 void buildRunnerCourse(World& w) {
     buildCourse(w, testCourse());
+}
+
+void buildPickupCourse(World& w) {
+    buildCourse(w, pickupCourse());
 }
 
 }  // namespace steelshift::content

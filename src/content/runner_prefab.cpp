@@ -3,13 +3,16 @@
 #include "content/runner_prefab.hpp"
 
 #include "content/kit.hpp"
+#include "content/level_frame.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/renderer.hpp"
+#include "player/cameras.hpp"
 #include "runner/obstacles.hpp"
+#include "runner/pickups.hpp"
 #include "runner/run_end.hpp"
 #include "runner/runner_controller.hpp"
 #include "shell/healthbar.hpp"
@@ -91,6 +94,13 @@ AnimatorControllerRef runController() {
         c->addState("walking_inPlace", upright(stride("walking_inPlace", 0.5f, "", 40.0f)));
         c->addState("idle", upright(stride("idle", 1.0f, "", 3.0f)));
         c->addState("Running", upright(stride("Running", 0.5f, "", 40.0f)));
+        c->addState("standard_run_inPlace", upright(stride("standard_run_inPlace", 0.5f, "", 40.0f)));
+        // The milk stop: sitting with the legs forward; the swim: flat on the front, legs kicking.
+        c->addState("Start Enjoy Seating",
+                    still("Start Enjoy Seating", "", {0.0f, 0.0f, 0.0f}, {0.0f, -0.3f, 0.0f}, -90.0f, true));
+        AnimationClip swim = stride("Swimming", 0.6f, "", 25.0f);
+        swim.rotation("", 0.0f, {80.0f, 0.0f, 0.0f}).position("", 0.0f, {0.0f, 0.2f, 0.0f});
+        c->addState("Swimming", swim);
         c->addState("Rest", still("Rest", "", {-90.0f, 0.0f, 0.0f}, {0.0f, 0.12f, 0.0f}));
         return c;
     }();
@@ -198,36 +208,124 @@ GameObject& testButtons(World& w, SwatControllertest& control) {
     return panel;
 }
 
-// The score object: the continue offer's bar with its countdown dial, and the chest panel of the end.
+AudioClipRef chime() {
+    static const AudioClipRef clip = AudioClip::synthesise("prize", {.wave = Waveform::Triangle,
+                                                                     .frequency = 880.0f,
+                                                                     .endFrequency = 1320.0f,
+                                                                     .duration = 0.18f,
+                                                                     .volume = 0.5f});
+    return clip;
+}
+
+// A power-up bar on the heads-up canvas: its name and the countdown dial that says how long it lasts.
+template <class Dial>
+GameObject& powerUpBar(GameObject& parent, std::string_view name, std::string caption, float y, float seconds,
+                       Ref<Image>& dialOut) {
+    GameObject& bar =
+        kit::panel(parent, name, RectLayout::anchored({0.0f, 1.0f}, {110.0f, y}, {190.0f, 80.0f}),
+                   kit::kPanel, false)
+            .gameObject();
+    kit::label(bar, std::string(name) + "_Text",
+               RectLayout::anchored({0.0f, 0.5f}, {60.0f, 0.0f}, {110.0f, 40.0f}), std::move(caption), 26,
+               kit::kCoinGold);
+    Dial& dial = kit::dial<Dial>(bar, std::string(name) + "_Dial", {55.0f, 0.0f}, 60.0f, seconds);
+    dial.setEnabled(false);
+    dialOut = dial.circularSilder;
+    bar.setActive(false);
+    return bar;
+}
+
+// The score object: the continue offer's bar (with its save-me button and countdown dial) and the power-up
+// bars. The chest panel sits in the course's failure dialog.
 GameObject& scoreObject(World& w, RunnerParts& parts) {
     Canvas& c = kit::canvas(w, "ScoreCanvas");
     GameObject& score = kit::group(c, kScoreName).gameObject();
     score.setTag(kScoreTag);
 
     GameObject& bar =
-        kit::panel(score, "Keybar", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 120.0f}, {520.0f, 180.0f}),
+        kit::panel(score, "Keybar", RectLayout::anchored({0.5f, 0.5f}, {0.0f, 120.0f}, {520.0f, 220.0f}),
                    kit::kPanel)
             .gameObject();
-    kit::label(bar, "KeybarText", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -40.0f}, {480.0f, 60.0f}),
+    kit::label(bar, "KeybarText", RectLayout::anchored({0.5f, 1.0f}, {0.0f, -36.0f}, {480.0f, 60.0f}),
                "Save me!", 40, kit::kAccent);
     Healthbar& filling =
-        kit::dial<Healthbar>(bar, "keyhealth", {0.0f, -30.0f}, 90.0f, KeysControl::kCountdownSeconds);
+        kit::dial<Healthbar>(bar, "keyhealth", {-150.0f, -20.0f}, 90.0f, KeysControl::kCountdownSeconds);
     filling.setEnabled(false);
+
+    KeysControl& keys = score.addComponent<KeysControl>();
+    keyedButton(bar, "savemebtn", {70.0f, -20.0f}, {260.0f, 80.0f}, "1 key", Key::K,
+                kit::on(keys, &KeysControl::savemebtn), kit::kPrimary);
     bar.setActive(false);
 
-    GameObject& chests = kit::group(score, "magicboxbuttonss").gameObject();
-    chests.setActive(false);
-
     CoinsCounter& counter = score.addComponent<CoinsCounter>();
-    counter.magicboxbuttonss = chests;
     counter.setEnabled(false);
-    KeysControl& keys = score.addComponent<KeysControl>();
     keys.Keybar = bar;
     keys.keyhealth = filling.gameObject();
     keys.setEnabled(false);
     parts.keybar = bar;
-    (void)w;
+
+    parts.magbar = powerUpBar<magnetbar>(score, "magbar", "Magnet", -150.0f, kMagnetSeconds, parts.magDial);
+    parts.jetbar = powerUpBar<magnetbar>(score, "jetbar", "Boost", -240.0f, kJetSeconds, parts.jetDial);
+    parts.towxbar =
+        powerUpBar<scoremultiplier>(score, "towxbar", "Score x", -330.0f, kScoreBonusSeconds, parts.towxDial);
+
+    GameObject& prize = w.object("PrizeSound").tag(kPrizeSoundTag);
+    prize.addComponent<AudioSource>(chime());
     return score;
+}
+
+// What the pickups put on the runner: the backpack or the jetpack with its flames, the magnet and its zone,
+// the parachute of a save me, and a second collider for flight (a box, off until the flight holds height).
+void pickupParts(World& w, RunnerParts& parts, GameObject& body, GameObject& robot1) {
+    BoxCollider& flightBox = body.addComponent<BoxCollider>(Vec3{0.6f, 1.4f, 0.6f});
+    flightBox.setCenter({-0.18f, 0.7f, 0.05f});
+    flightBox.setEnabled(false);
+
+    GameObject& pack = part(w, robot1, "Player_WithoutJet", PrimitiveMesh::Box, {0.0f, 0.85f, -0.17f},
+                            {0.3f, 0.34f, 0.12f}, {0.2f, 0.6f, 0.3f, 1.0f});
+    parts.withoutJet = pack;
+    GameObject& jet =
+        w.object("JetPlayer", &robot1.transform()).at({0.0f, 0.85f, -0.2f}).tag("OnlyFireplayer");
+    for (float x : {-0.09f, 0.09f})
+        part(w, jet, "Tank", PrimitiveMesh::Cylinder, {x, 0.0f, 0.0f}, {0.13f, 0.2f, 0.13f},
+             {0.75f, 0.75f, 0.8f, 1.0f});
+    JetSmoke& smoke = jet.addComponent<JetSmoke>();
+    smoke.Timee = 0.08f;
+    Ref<GameObject>* flames[] = {&smoke.L1, &smoke.L2, &smoke.L3, &smoke.R1, &smoke.R2, &smoke.R3};
+    for (int i = 0; i < 6; ++i) {
+        const float x = i < 3 ? -0.09f : 0.09f;
+        const float length = 0.12f + 0.06f * static_cast<float>(i % 3);
+        *flames[i] =
+            part(w, jet, "Flame", PrimitiveMesh::Sphere, {x, -0.22f - length / 2.0f, 0.0f},
+                 {0.09f, length, 0.09f}, {1.0f, 0.5f + 0.15f * static_cast<float>(i % 3), 0.1f, 1.0f});
+    }
+    jet.setActive(false);
+    parts.jetModel = jet;
+
+    GameObject& magnetShown = part(w, body, "playermagnet", PrimitiveMesh::Box, {0.35f, 1.1f, 0.1f},
+                                   {0.12f, 0.3f, 0.12f}, {0.9f, 0.1f, 0.15f, 1.0f});
+    magnetShown.addComponent<MagnetRoter>().speed = 0.0f;
+    magnetShown.setActive(false);
+    parts.playerMagnet = magnetShown;
+    // The zone reaches 15 units round the runner: the coins of all three lanes come in.
+    GameObject& zone = w.object(kMagnetZoneName, &body.transform()).at({0.0f, 0.6f, 0.0f});
+    zone.addComponent<SphereCollider>(5.0f).setTrigger(true);
+    zone.setActive(false);
+    parts.magnetZone = zone;
+
+    GameObject& chute = w.object("parachute", &body.transform()).at({0.0f, 2.2f, 0.0f});
+    part(w, chute, "Canopy", PrimitiveMesh::Sphere, {0.0f, 0.0f, 0.0f}, {1.6f, 0.5f, 1.6f},
+         {0.95f, 0.3f, 0.3f, 1.0f});
+    chute.setActive(false);
+    parts.parachuteModel = chute;
+    GameObject& keyShown = part(w, body, "keyparticle", PrimitiveMesh::Box, {0.0f, 1.9f, 0.0f},
+                                {0.3f, 0.12f, 0.05f}, {1.0f, 0.85f, 0.2f, 1.0f});
+    keyShown.setActive(false);
+    parts.keyEffect = keyShown;
+
+    // Where a fixed camera stands when it should keep following: behind and above the runner (model units).
+    parts.followCam = w.object("followcam", &body.transform()).at({0.0f, 2.7f, -4.7f}).get();
+    parts.highCam = w.object("highcam", &body.transform()).at({0.0f, 5.0f, -6.0f}).get();
 }
 
 }  // namespace
@@ -316,10 +414,44 @@ RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed,
     c.subwayui = testButtons(w, c);
     parts.panel = panel;
     parts.score = scoreObject(w, parts);
+    pickupParts(w, parts, body, robot1);
+
+    KeysControl& keys = *parts.score->getComponent<KeysControl>();
+    keys.charshadow = body;
+    keys.parachute = parts.parachuteModel;
+    keys.robot1 = robot1;
+    keys.robot2 = robot2;
+    keys.robotPanel = panel;
+    keys.keyparticle = parts.keyEffect;
+    keys.AJ1 = chaser;  // the chaser stays out of the drop
     return parts;
 }
 
 namespace {
+
+// A pulled coin flies faster than the fastest runner (33 on a jetpack).
+constexpr float kCoinPullSpeed = 45.0f;
+
+AnimatorControllerRef coinSpin() {
+    static const AnimatorControllerRef controller = [] {
+        auto c = std::make_shared<AnimatorController>("CoinSpin");
+        AnimationClip spin("spin", 1.2f, WrapMode::Loop);
+        for (int i = 0; i <= 4; ++i)
+            spin.rotation("Disc", 0.3f * static_cast<float>(i), {0.0f, 90.0f * static_cast<float>(i), 90.0f});
+        c->addState("spin", spin);
+        return c;
+    }();
+    return controller;
+}
+
+AudioClipRef coinSound() {
+    static const AudioClipRef clip = AudioClip::synthesise("coin", {.wave = Waveform::Square,
+                                                                    .frequency = 1200.0f,
+                                                                    .endFrequency = 1800.0f,
+                                                                    .duration = 0.08f,
+                                                                    .volume = 0.3f});
+    return clip;
+}
 
 struct PieceLook {
     std::string_view name;  // what the obstacle table compares
@@ -377,12 +509,22 @@ Playerhit& obstacle(World& w, const RunnerParts& runner, Piece piece, Lane lane,
     return hit;
 }
 
-GameObject& coin(World& w, Lane lane, float z) {
-    GameObject& o = w.object("Coin").at({laneX(lane), 1.5f, z}).rotated({0.0f, 0.0f, 90.0f});
-    o.addComponent<SphereCollider>(0.6f).setTrigger(true);
-    GameObject& disc = w.object("Disc", &o.transform()).scaled({1.0f, 0.15f, 1.0f});
+GameObject& coin(World& w, Lane lane, float z, const RunnerParts* runner, float height) {
+    GameObject& o = w.object("Coin").at({laneX(lane), height, z});
+    o.addComponent<CapsuleCollider>(0.7f, 1.4f, Axis::Y).setTrigger(true);
+    GameObject& disc =
+        w.object("Disc", &o.transform()).rotated({0.0f, 0.0f, 90.0f}).scaled({1.0f, 0.15f, 1.0f});
     disc.addComponent<MeshRenderer>(PrimitiveMesh::Cylinder).material().colour =
         Vec4{1.0f, 0.82f, 0.1f, 1.0f};
+    o.addComponent<Animator>(coinSpin());
+    o.addComponent<AudioSource>(coinSound());
+    Lookat& look = o.addComponent<Lookat>();
+    if (runner) look.player = runner->body;
+    look.setEnabled(false);
+    PlayerMover& fly = o.addComponent<PlayerMover>();
+    fly.speed = kCoinPullSpeed;
+    fly.setEnabled(false);
+    o.addComponent<CoinsGet>();
     return o;
 }
 

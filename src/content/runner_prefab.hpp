@@ -13,9 +13,15 @@ class SwatControllertest;
 class SwipeScript;
 class PlayerMover;
 class startmission;
+class Image;
 }  // namespace steelshift
 
 namespace steelshift::content {
+
+/// How long the power-ups last: the `time` of their bars' dials.
+inline constexpr float kJetSeconds = 3.0f;
+inline constexpr float kScoreBonusSeconds = 8.0f;
+inline constexpr float kMagnetSeconds = 8.0f;
 
 /// How big the runner is: its body and models are built in the model's own units and scaled by this, so
 /// that it stands about 4 units tall in lanes 6.06 apart and clears a 4.8-unit jump.
@@ -39,6 +45,21 @@ struct RunnerParts {
     Ref<GameObject> panel;   ///< the runner's on-screen controls (tagged "Player_Panel")
     Ref<GameObject> score;   ///< tagged "Score_update"
     Ref<GameObject> keybar;  ///< the continue offer's bar (off)
+    // What the pickups switch on the runner.
+    Ref<GameObject> withoutJet;      ///< the backpack worn while not flying
+    Ref<GameObject> jetModel;        ///< the jetpack worn while flying (tagged "OnlyFireplayer")
+    Ref<GameObject> playerMagnet;    ///< the magnet shown on the runner
+    Ref<GameObject> magnetZone;      ///< "magnet collider": pulls the coins in while a magnet lasts
+    Ref<GameObject> parachuteModel;  ///< shown while the runner drops back in after a save me
+    Ref<GameObject> followCam;       ///< a camera point behind the runner that follows it
+    Ref<GameObject> highCam;         ///< a camera point high behind it (the parachute's view)
+    Ref<GameObject> jetbar;          ///< power-up bars on the heads-up canvas, each with its countdown dial
+    Ref<GameObject> towxbar;
+    Ref<GameObject> magbar;
+    Ref<Image> jetDial;
+    Ref<Image> towxDial;
+    Ref<Image> magDial;
+    Ref<GameObject> keyEffect;  ///< the key shown as a save me is paid
     Ref<SwatControllertest> controller;
     Ref<SwipeScript> swipes;
     Ref<PlayerMover> mover;
@@ -72,7 +93,8 @@ float laneX(Lane lane);
 /// line's parent frame), wired to the runner's parts. Returns its Playerhit.
 Playerhit& obstacle(World& w, const RunnerParts& runner, Piece piece, Lane lane, float z);
 
-/// A coin on the course (a spinning-disc look and a trigger; collecting it belongs to the pickups).
-GameObject& coin(World& w, Lane lane, float z);
+/// A coin on the course at `height` above the ground (a spinning disc with its trigger, CoinsGet and the
+/// movers a magnet starts); it flies to `runner`'s body when a magnet pulls it.
+GameObject& coin(World& w, Lane lane, float z, const RunnerParts* runner = nullptr, float height = 1.5f);
 
 }  // namespace steelshift::content

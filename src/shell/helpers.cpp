@@ -1,5 +1,6 @@
 #include "shell/helpers.hpp"
 
+#include "ads/ad_placements.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/net/net.hpp"
 
@@ -33,6 +34,11 @@ bool openAddress(Behaviour& self, std::string_view address) {
         return false;
     }
     return web->openUrl(address);
+}
+
+void showBannerAndSelectionAd(Engine& engine) {
+    MoPubAds::showBanner(engine);
+    MoPubAds::showAd(engine, MoPubAds::_interstitialOnSelectionId);
 }
 
 }  // namespace steelshift

@@ -25,5 +25,8 @@ void setActiveIfThere(const Ref<GameObject>& object, bool active);
 /// Opens `address` for the player through the web service; without one (a bare test engine) it only writes
 /// a debug line. True when the address was handed on.
 bool openAddress(Behaviour& self, std::string_view address);
+/// The banner and the selection interstitial (`_interstitialOnSelectionId`): what a paid continue shows, for
+/// the game subsystems that may not reach the ad wrapper themselves.
+void showBannerAndSelectionAd(Engine& engine);
 
 }  // namespace steelshift

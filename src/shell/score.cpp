@@ -46,14 +46,16 @@ void CoinsUpdate::start() {
     const int coins = store().GetInt(progress::kTotalCoins, Totallcoins);
     show(countercoinstxt, std::to_string(coins));
     show(highscoretxt, std::to_string(store().GetInt(progress::kHighScore, Score)));
-    CoinsCounterStatics::count1 = coins;
+    CoinsCounterStatics::count1 = static_cast<float>(coins);
     startSequence("ScoreUpdate", scoring());
 }
 
 Sequence CoinsUpdate::scoring() {
     co_await seconds(1);
     for (;;) {
-        ScoreUpdate();
+        // A disabled read-out is a stopped score (the run ended); enabled again (a paid continue), it counts
+        // on. Disabling a behaviour leaves its sequences running, so the sequence asks.
+        if (enabled()) ScoreUpdate();
         co_await seconds(scorespeed);
     }
 }

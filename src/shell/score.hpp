@@ -55,7 +55,8 @@ public:
     void update() override;
     /// One point.
     void ScoreUpdate();
-    /// A second, then ScoreUpdate every `scorespeed` seconds (as long as the object is active).
+    /// A second, then ScoreUpdate every `scorespeed` seconds while the read-out is enabled (as long as the
+    /// object is active).
     Sequence scoring();
 
 private:

@@ -16,9 +16,15 @@ struct DestroyControllerStatics {
 };
 
 /// `CoinsCounter.count1`: the coin count-up's value. CoinsUpdate sets it to the stored "TotalCoins" when its
-/// read-out starts; the runner's run end counts it up. A whole number of coins, as the store keeps them.
+/// read-out starts; the runner's run end counts it up on screen (shown as whole coins).
 struct CoinsCounterStatics {
-    static inline int count1 = 0;
+    static inline float count1 = 0.0f;
+};
+
+/// `SkyCont.loadlevelno`: the runner course variant (1 .. 4), 1 when the program starts; it survives scene
+/// loads. The world's scenery reads it when a course starts and the runner's finish advances it.
+struct SkyContStatics {
+    static inline int loadlevelno = 1;
 };
 
 }  // namespace steelshift

@@ -245,7 +245,7 @@ TEST(LevelFrame, EveryFramedLevelAgreesWithTheBuildIndexRules) {
             EXPECT_EQ(shown.empty(), briefingAt(index).has_value()) << name;
         }
     }
-    EXPECT_EQ(framed, 13);  // the three main families' four levels, and the runner's test course
+    EXPECT_EQ(framed, 17);  // the three main families' four levels, the runner's test course and its four runs
 }
 
 }  // namespace
