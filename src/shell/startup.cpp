@@ -62,7 +62,7 @@ void NativeAdScene::update() {
         scenes().load(scenes().activeIndex() + 1);
         return;
     }
-    time += Behaviour::time().frameTime();  // the field `time` hides the service's name here
+    time += clock().frameTime();
 }
 
 void NativeAdScene::onGui() {
@@ -147,7 +147,7 @@ void ShowLoadingPanel::update() {
         scenes().load(scenes().activeIndex() + 1);
         return;
     }
-    time += Behaviour::time().frameTime();  // the field `time` hides the service's name here
+    time += clock().frameTime();
 }
 
 void ShowLoadingPanel::onGui() {
