@@ -206,15 +206,24 @@ void SequenceScheduler::waitUntil(std::uint32_t s, std::function<bool()> predica
 
 void SequenceScheduler::resumeTimers(std::vector<Timer>& heap, double now) {
     const std::int64_t frame = time_.frame();
-    while (!heap.empty()) {
-        const Timer& top = heap.front();
-        // Ordered by (wake, order): once an entry from this very frame is on top, every due entry left
-        // behind it is from this frame too, so they all wait for the next one.
-        if (top.wake > now || top.stamp >= frame) break;
-        const Timer t = top;
+    // A timer set in this very frame waits for the next one however early it is due. Such timers are not
+    // all behind the others: one set in a fixed step reads the step's clock, which lags the frame's, so it
+    // can sit on top of timers that are due now. They are set aside until the due ones have run (with
+    // those that the resumed sequences set), then go back for the next frame.
+    timerScratch_.clear();
+    while (!heap.empty() && heap.front().wake <= now) {
+        const Timer t = heap.front();
         std::pop_heap(heap.begin(), heap.end(), TimerLater{});
         heap.pop_back();
+        if (t.stamp >= frame) {
+            timerScratch_.push_back(t);
+            continue;
+        }
         if (slots_[t.slot].live && slots_[t.slot].generation == t.generation) resume(t.slot);
+    }
+    for (const Timer& t : timerScratch_) {
+        heap.push_back(t);
+        std::push_heap(heap.begin(), heap.end(), TimerLater{});
     }
 }
 

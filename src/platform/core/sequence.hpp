@@ -241,6 +241,7 @@ private:
     std::vector<Waiter> untilScratch_;
     std::vector<Timer> gameTimers_;
     std::vector<Timer> realTimers_;
+    std::vector<Timer> timerScratch_;  // due timers set this frame, held back while resumeTimers runs
     std::uint64_t timerOrder_ = 0;
     std::size_t live_ = 0;
     std::vector<std::string> names_;  // interned sequence names; slots keep the index
