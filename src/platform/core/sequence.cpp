@@ -28,10 +28,6 @@ void WaitPhysicsStep::await_suspend(Sequence::Handle h) const {
     h.promise().scheduler->waitPhysicsStep(h.promise().slot);
 }
 
-void WaitUntil::await_suspend(Sequence::Handle h) {
-    h.promise().scheduler->waitUntil(h.promise().slot, std::move(predicate));
-}
-
 // --- scheduler -------------------------------------------------------------
 
 SequenceScheduler::SequenceScheduler(Log& log, Time& time) : log_(log), time_(time) {}
@@ -61,7 +57,7 @@ std::uint32_t SequenceScheduler::allocateSlot() {
         return s;
     }
     slots_.emplace_back();
-    predicates_.emplace_back();
+    checks_.emplace_back();
     return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
@@ -126,7 +122,7 @@ void SequenceScheduler::destroySlot(std::uint32_t s) {
     Sequence::Handle h = slot.handle;
     slot.handle = {};
     slot.owner = nullptr;
-    if (predicates_[s]) predicates_[s] = nullptr;
+    checks_[s] = {};
     slot.live = false;
     ++slot.generation;  // every queued wait of this sequence is stale from now on
     --live_;
@@ -199,8 +195,8 @@ void SequenceScheduler::waitPhysicsStep(std::uint32_t s) {
     physicsWaiters_.push_back({s, slots_[s].generation, time_.fixedSteps()});
 }
 
-void SequenceScheduler::waitUntil(std::uint32_t s, std::function<bool()> predicate) {
-    predicates_[s] = std::move(predicate);
+void SequenceScheduler::waitUntil(std::uint32_t s, WaitCheck check) {
+    checks_[s] = check;
     untilWaiters_.push_back({s, slots_[s].generation, time_.frame()});
 }
 
@@ -251,23 +247,27 @@ void SequenceScheduler::resumeFramePhase() {
             untilWaiters_.push_back(w);
             continue;
         }
-        // Moved out while it runs: a predicate that starts a sequence may grow the table under it.
-        std::function<bool()> predicate = std::move(predicates_[w.slot]);
+        // The predicate lives in the sequence's frame: the sequence counts as running while it is asked, so
+        // a predicate that stops its own sequence (or switches its object off) is not destroyed under it.
+        const WaitCheck check = checks_[w.slot];
+        slots_[w.slot].running = true;
         bool ready = false;
+        bool failed = false;
         try {
-            ready = predicate();
+            ready = check.call(check.predicate);
         } catch (const std::exception& e) {
             log_.error("a wait condition of sequence '", names_[slots_[w.slot].nameId],
                        "' failed: ", e.what());
-            stop({w.slot, w.generation});
-            continue;
+            failed = true;
         }
-        // The predicate may have stopped its own sequence.
-        if (!matches(w)) continue;
-        if (ready) {
+        // The table may have grown while the predicate ran: index again.
+        Slot& slot = slots_[w.slot];
+        slot.running = false;
+        if (failed || slot.cancelled) {
+            destroySlot(w.slot);
+        } else if (ready) {
             resume(w.slot);
         } else {
-            predicates_[w.slot] = std::move(predicate);
             untilWaiters_.push_back(w);
         }
     }
