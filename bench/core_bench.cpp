@@ -87,7 +87,7 @@ struct Waiter : Behaviour {
 // Start a sequence that waits one frame and ends. Each iteration is one sequence; every 1,000 a frame
 // runs and resumes them all, so the time includes its share of the resume and the end.
 //
-// Against BM_BareCoroutine (make, run, free one coroutine) it is about 2.2x. The rest, measured with perf:
+// Against BM_BareCoroutine (make, run, free one coroutine) it is 2.1-2.2x. The rest, measured with perf:
 // a second resume (the wait) and its suspend, about 2 ns; the start's bookkeeping (the name interned, the
 // slot taken and linked into the owner's list so stopSequence and deactivation find it), about 4 ns; the
 // frame phase's pass over the waiters and the slot given back, about 4 ns. It does not depend on how many

@@ -38,8 +38,7 @@ SequenceScheduler::~SequenceScheduler() {
     }
 }
 
-std::uint32_t SequenceScheduler::internName(std::string_view name) {
-    if (lastNameId_ != kNone && names_[lastNameId_] == name) return lastNameId_;
+std::uint32_t SequenceScheduler::internNewName(std::string_view name) {
     auto it = nameIds_.find(name);
     if (it == nameIds_.end()) {
         const auto id = static_cast<std::uint32_t>(names_.size());

@@ -232,7 +232,18 @@ private:
         }
     };
 
-    std::uint32_t internName(std::string_view name);
+    /// The name's id. Inline for the common case, a sequence started under the same name as the last one
+    /// (a sequence that restarts itself, a burst of the same reaction): that call was a tenth of a start.
+    std::uint32_t internName(std::string_view name) {
+        if (lastNameId_ != kNone) {
+            const std::string& last = names_[lastNameId_];
+            if (last.size() == name.size() &&
+                std::char_traits<char>::compare(last.data(), name.data(), name.size()) == 0)
+                return lastNameId_;
+        }
+        return internNewName(name);
+    }
+    std::uint32_t internNewName(std::string_view name);
     std::uint32_t allocateSlot();
     void resume(std::uint32_t slot);
     void finish(std::uint32_t slot);
