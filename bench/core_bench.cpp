@@ -86,6 +86,12 @@ struct Waiter : Behaviour {
 
 // Start a sequence that waits one frame and ends. Each iteration is one sequence; every 1,000 a frame
 // runs and resumes them all, so the time includes its share of the resume and the end.
+//
+// Against BM_BareCoroutine (make, run, free one coroutine) it is 2.1-2.2x. The rest, measured with perf:
+// a second resume (the wait) and its suspend, about 2 ns; the start's bookkeeping (the name interned, the
+// slot taken and linked into the owner's list so stopSequence and deactivation find it), about 4 ns; the
+// frame phase's pass over the waiters and the slot given back, about 4 ns. It does not depend on how many
+// sequences are alive at once (the same at 100 and 10,000 per frame), so it is work, not cache misses.
 void BM_SequenceWaitResume(benchmark::State& state) {
     Engine engine(quietConfig());
     Waiter& w = engine.world().create("Waiter").addComponent<Waiter>();
@@ -128,6 +134,17 @@ void BM_BareCoroutine(benchmark::State& state) {
     benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_BareCoroutine);
+
+// A per-frame debug line while debug lines are off (the shipped game's console, no trace): the level is
+// checked before anything is formatted.
+void BM_DebugLineOff(benchmark::State& state) {
+    Engine engine(quietConfig());
+    const std::string picked = "Car blue_3";
+    int frame = 0;
+    for (auto _ : state) engine.log().debug(picked, " Selected ", ++frame, " at ", 0.5f);
+    benchmark::DoNotOptimize(frame);
+}
+BENCHMARK(BM_DebugLineOff);
 
 void BM_WaitingSequences(benchmark::State& state) {
     Engine engine(quietConfig());

@@ -1,9 +1,10 @@
 // Physics and vehicle hot paths: one fixed step of a scene of resting boxes and trigger volumes (with the
-// same scene in a plain Bullet world as the yardstick), a ray cast among a thousand colliders, and a step
-// of twenty driven cars.
+// same scene in a plain Bullet world as the yardstick, timed in the same loop), a ray cast among a thousand
+// colliders, and a step of twenty driven cars.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
 struct EngineScene {
     Engine engine;
     Physics& physics = engine.addService<Physics>(engine);
+    std::vector<Rigidbody*> bodies;
 
     EngineScene(int boxes, bool sleep) {
         World& w = engine.world();
@@ -50,6 +52,7 @@ struct EngineScene {
             o.addComponent<BoxCollider>();
             Rigidbody& rb = o.addComponent<Rigidbody>();
             if (!sleep) bulletBody(rb).setActivationState(DISABLE_DEACTIVATION);
+            bodies.push_back(&rb);
         }
         for (int i = 0; i < kTriggers; ++i) {
             GameObject& o = w.object("Zone").at(triggerPosition(i));
@@ -100,32 +103,74 @@ struct BareScene {
     }
 };
 
+// The engine's step and the bare Bullet step of the same scene are timed in turn, step by step, in one
+// loop: this machine's load changes from second to second, and two benchmarks run one after the other
+// saw different loads (their ratio swung from 1.0 to 1.8 between runs). Each benchmark reports one side's
+// time; BM_PhysicsStep* also reports the ratio of the two sides measured together ("vs_bare"). Both scenes
+// are checked to be in their steady state (asleep, or kept awake) before and after the timing.
+struct PairedScenes {
+    EngineScene engine;
+    BareScene bare;
+    bool asleep;  // the steady state: every body asleep, or every body awake
+
+    PairedScenes(int boxes, bool sleep) : engine(boxes, sleep), bare(boxes, sleep), asleep(sleep) {}
+
+    /// Bodies whose state is not the steady one (awake when they should sleep); 0 in a steady state.
+    int unsettled() const {
+        int n = 0;
+        for (const auto& b : bare.bodies) n += (b->getActivationState() == ISLAND_SLEEPING) != asleep;
+        for (const Rigidbody* rb : engine.bodies) n += rb->isSleeping() != asleep;
+        return n;
+    }
+};
+
+void stepPair(benchmark::State& state, bool sleep, bool timeEngine) {
+    PairedScenes scenes(static_cast<int>(state.range(0)), sleep);
+    if (scenes.unsettled() != 0) {
+        state.SkipWithError("the scene has not settled");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTotal{}, bareTotal{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        scenes.engine.physics.fixedStep(kStep);
+        const auto t1 = Clock::now();
+        scenes.bare.world.stepSimulation(kStep, 0, kStep);
+        const auto t2 = Clock::now();
+        engineTotal += t1 - t0;
+        bareTotal += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(timeEngine ? t1 - t0 : t2 - t1).count());
+    }
+    if (scenes.unsettled() != 0) state.SkipWithError("bodies left their steady state while timed");
+    if (timeEngine) {
+        state.counters["vs_bare"] =
+            std::chrono::duration<double>(engineTotal) / std::chrono::duration<double>(bareTotal);
+        state.counters["pairs"] = static_cast<double>(scenes.engine.physics.pairCount());
+    }
+}
+
 // The boxes as they are in a level: at rest, so asleep.
 void BM_PhysicsStep(benchmark::State& state) {
-    EngineScene scene(static_cast<int>(state.range(0)), true);
-    for (auto _ : state) scene.physics.fixedStep(kStep);
+    stepPair(state, true, true);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(300);
+BENCHMARK(BM_PhysicsStep)->Arg(300)->UseManualTime();
 
 void BM_BareBulletStep(benchmark::State& state) {
-    BareScene scene(static_cast<int>(state.range(0)), true);
-    for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
+    stepPair(state, true, false);
 }
-BENCHMARK(BM_BareBulletStep)->Arg(300);
+BENCHMARK(BM_BareBulletStep)->Arg(300)->UseManualTime();
 
 // The same with sleeping switched off: every contact and overlap is reported and delivered every step.
 void BM_PhysicsStepAwake(benchmark::State& state) {
-    EngineScene scene(static_cast<int>(state.range(0)), false);
-    for (auto _ : state) scene.physics.fixedStep(kStep);
-    state.counters["pairs"] = static_cast<double>(scene.physics.pairCount());
+    stepPair(state, false, true);
 }
-BENCHMARK(BM_PhysicsStepAwake)->Arg(300);
+BENCHMARK(BM_PhysicsStepAwake)->Arg(300)->UseManualTime();
 
 void BM_BareBulletStepAwake(benchmark::State& state) {
-    BareScene scene(static_cast<int>(state.range(0)), false);
-    for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
+    stepPair(state, false, false);
 }
-BENCHMARK(BM_BareBulletStepAwake)->Arg(300);
+BENCHMARK(BM_BareBulletStepAwake)->Arg(300)->UseManualTime();
 
 void BM_Raycast(benchmark::State& state) {
     Engine engine;

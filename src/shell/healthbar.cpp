@@ -15,7 +15,7 @@ template <int Variant>
 void HealthbarDial<Variant>::update() {
     if (!circularSilder) return;
     // A `time` of 0 would be a division by zero; such a dial is meant to be full at once.
-    const float step = time > 0.0f ? Behaviour::time().frameTime() / time : 1.0f;
+    const float step = time > 0.0f ? clock().frameTime() / time : 1.0f;
     circularSilder->setFillAmount(circularSilder->fillAmount() + step);
 }
 

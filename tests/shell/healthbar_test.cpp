@@ -55,6 +55,35 @@ TYPED_TEST(ProgressDial, ADialEnabledLaterStartsFromEmptyThen) {
     EXPECT_NEAR(image->fillAmount(), 0.2f, 1e-5f);
 }
 
+// The dial fills by game time: slowed with the time scale, held while time is frozen (a dialog's pause),
+// whatever real time passes.
+struct DialScaleCase {
+    float scale;
+    float fill;  // after 10 frames of 0.1 s real time, a 2 s dial
+};
+
+class ProgressDialTimeScale : public ::testing::TestWithParam<DialScaleCase> {};
+
+TEST_P(ProgressDialTimeScale, FillsByGameTime) {
+    const DialScaleCase c = GetParam();
+    testing::TestGame game;
+    Ref<Image> image;
+    game.build([&](World& w) {
+        GameObject& dial = w.create("Circlebar");
+        image = dial.addComponent<Image>();
+        auto& filler = dial.addComponent<Healthbar>();
+        filler.circularSilder = image;
+        filler.time = 2.0f;
+    });
+    game.time().setScale(c.scale);
+    game.runFrames(10, 0.1);
+    EXPECT_NEAR(image->fillAmount(), c.fill, 1e-5f) << "scale " << c.scale;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ProgressDialTimeScale,
+                         ::testing::Values(DialScaleCase{1.0f, 0.5f}, DialScaleCase{0.5f, 0.25f},
+                                           DialScaleCase{0.0f, 0.0f}));
+
 TEST(ProgressDial, EachCopyIsFoundOnlyByItsOwnName) {
     testing::TestGame game;
     Ref<GameObject> dial;

@@ -85,6 +85,9 @@ public:
 
     // Services of the engine running this behaviour (defined in engine.hpp).
     inline Time& time() const;
+    /// The same service as time(), under a name game classes leave free: many keep a field named `time`
+    /// (seconds for a dial, a timer's count), which hides time() inside them.
+    inline Time& clock() const;
     inline Input& input() const;
     inline SceneManager& scenes() const;
     inline Log& log() const;

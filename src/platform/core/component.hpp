@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "platform/core/ids.hpp"
 #include "platform/core/pool.hpp"
@@ -38,6 +39,29 @@ public:
     ComponentId componentId() const { return id_; }
     /// True once destruction has been asked for (it still works until the end of the frame).
     bool destroying() const { return destroying_; }
+    /// True for game behaviours (Behaviour and its subclasses), so engine passes need no dynamic_cast.
+    bool isBehaviour() const { return isBehaviour_; }
+
+    // The look-ups of this component's object, so a behaviour writes getComponent<Rigidbody>(). Each is the
+    // GameObject call of the same name (defined beside them in game_object.hpp and world.hpp).
+    /// The first component of type T (or derived from it) on this object, or null.
+    template <class T>
+    T* getComponent() const;
+    /// Every component of type T on this object, in order.
+    template <class T>
+    void getComponents(std::vector<T*>& out) const;
+    /// The first T on this object or a descendant (depth first); inactive ones only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    /// Every T on this object and its descendants.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    /// The first T on this object or an ancestor.
+    template <class T>
+    T* getComponentInParent() const;
+    /// Attaches a new component of type T built from `args` to this object.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) const;
 
     // Components come from the block pool: those of one size sit side by side, so the per-frame lists
     // walk memory in order.

@@ -17,9 +17,15 @@ Engine::Engine(EngineConfig config)
       world_(std::make_unique<World>(*this)) {
     trace_.setClock(&time_);
     scenes_.setBuildList(std::move(config.scenes));
-    // Every log line is also a trace event, so a run's story reads in one place.
-    log_.addSink([this](LogLevel level, std::string_view text) {
-        if (trace_.enabled()) trace_.emit("log", {{"level", toString(level)}, {"text", text}});
+    // Every log line is also a trace event, so a run's story reads in one place. The sink asks for lines
+    // only while the trace listens, so with it off (and the console above Debug) debug lines cost nothing.
+    const int traceSink = log_.addSink(
+        [this](LogLevel level, std::string_view text) {
+            if (trace_.enabled()) trace_.emit("log", {{"level", toString(level)}, {"text", text}});
+        },
+        trace_.enabled() ? LogLevel::Debug : LogLevel::Off);
+    trace_.setEnabledHook([this, traceSink](bool on) {
+        log_.setSinkLevel(traceSink, on ? LogLevel::Debug : LogLevel::Off);
     });
     if (settings_.has("time.fixed_step")) time_.setFixedStep(settings_.getFloat("time.fixed_step", 0.02f));
     if (settings_.has("time.frame_cap"))

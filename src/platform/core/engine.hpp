@@ -124,6 +124,9 @@ private:
 inline Time& Behaviour::time() const {
     return engine().time();
 }
+inline Time& Behaviour::clock() const {
+    return engine().time();
+}
 inline Input& Behaviour::input() const {
     return engine().input();
 }

@@ -92,6 +92,27 @@ inline World& Component::world() const {
 }
 
 template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+template <class T>
+void Component::getComponents(std::vector<T*>& out) const {
+    object_->getComponents<T>(out);
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+    return object_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+void Component::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    object_->getComponentsInChildren<T>(out, includeInactive);
+}
+template <class T>
+T* Component::getComponentInParent() const {
+    return object_->getComponentInParent<T>();
+}
+
+template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;

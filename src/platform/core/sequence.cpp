@@ -28,10 +28,6 @@ void WaitPhysicsStep::await_suspend(Sequence::Handle h) const {
     h.promise().scheduler->waitPhysicsStep(h.promise().slot);
 }
 
-void WaitUntil::await_suspend(Sequence::Handle h) {
-    h.promise().scheduler->waitUntil(h.promise().slot, std::move(predicate));
-}
-
 // --- scheduler -------------------------------------------------------------
 
 SequenceScheduler::SequenceScheduler(Log& log, Time& time) : log_(log), time_(time) {}
@@ -42,8 +38,7 @@ SequenceScheduler::~SequenceScheduler() {
     }
 }
 
-std::uint32_t SequenceScheduler::internName(std::string_view name) {
-    if (lastNameId_ != kNone && names_[lastNameId_] == name) return lastNameId_;
+std::uint32_t SequenceScheduler::internNewName(std::string_view name) {
     auto it = nameIds_.find(name);
     if (it == nameIds_.end()) {
         const auto id = static_cast<std::uint32_t>(names_.size());
@@ -61,7 +56,7 @@ std::uint32_t SequenceScheduler::allocateSlot() {
         return s;
     }
     slots_.emplace_back();
-    predicates_.emplace_back();
+    checks_.emplace_back();
     return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
@@ -126,7 +121,7 @@ void SequenceScheduler::destroySlot(std::uint32_t s) {
     Sequence::Handle h = slot.handle;
     slot.handle = {};
     slot.owner = nullptr;
-    if (predicates_[s]) predicates_[s] = nullptr;
+    checks_[s] = {};
     slot.live = false;
     ++slot.generation;  // every queued wait of this sequence is stale from now on
     --live_;
@@ -199,22 +194,31 @@ void SequenceScheduler::waitPhysicsStep(std::uint32_t s) {
     physicsWaiters_.push_back({s, slots_[s].generation, time_.fixedSteps()});
 }
 
-void SequenceScheduler::waitUntil(std::uint32_t s, std::function<bool()> predicate) {
-    predicates_[s] = std::move(predicate);
+void SequenceScheduler::waitUntil(std::uint32_t s, WaitCheck check) {
+    checks_[s] = check;
     untilWaiters_.push_back({s, slots_[s].generation, time_.frame()});
 }
 
 void SequenceScheduler::resumeTimers(std::vector<Timer>& heap, double now) {
     const std::int64_t frame = time_.frame();
-    while (!heap.empty()) {
-        const Timer& top = heap.front();
-        // Ordered by (wake, order): once an entry from this very frame is on top, every due entry left
-        // behind it is from this frame too, so they all wait for the next one.
-        if (top.wake > now || top.stamp >= frame) break;
-        const Timer t = top;
+    // A timer set in this very frame waits for the next one however early it is due. Such timers are not
+    // all behind the others: one set in a fixed step reads the step's clock, which lags the frame's, so it
+    // can sit on top of timers that are due now. They are set aside until the due ones have run (with
+    // those that the resumed sequences set), then go back for the next frame.
+    timerScratch_.clear();
+    while (!heap.empty() && heap.front().wake <= now) {
+        const Timer t = heap.front();
         std::pop_heap(heap.begin(), heap.end(), TimerLater{});
         heap.pop_back();
+        if (t.stamp >= frame) {
+            timerScratch_.push_back(t);
+            continue;
+        }
         if (slots_[t.slot].live && slots_[t.slot].generation == t.generation) resume(t.slot);
+    }
+    for (const Timer& t : timerScratch_) {
+        heap.push_back(t);
+        std::push_heap(heap.begin(), heap.end(), TimerLater{});
     }
 }
 
@@ -242,23 +246,27 @@ void SequenceScheduler::resumeFramePhase() {
             untilWaiters_.push_back(w);
             continue;
         }
-        // Moved out while it runs: a predicate that starts a sequence may grow the table under it.
-        std::function<bool()> predicate = std::move(predicates_[w.slot]);
+        // The predicate lives in the sequence's frame: the sequence counts as running while it is asked, so
+        // a predicate that stops its own sequence (or switches its object off) is not destroyed under it.
+        const WaitCheck check = checks_[w.slot];
+        slots_[w.slot].running = true;
         bool ready = false;
+        bool failed = false;
         try {
-            ready = predicate();
+            ready = check.call(check.predicate);
         } catch (const std::exception& e) {
             log_.error("a wait condition of sequence '", names_[slots_[w.slot].nameId],
                        "' failed: ", e.what());
-            stop({w.slot, w.generation});
-            continue;
+            failed = true;
         }
-        // The predicate may have stopped its own sequence.
-        if (!matches(w)) continue;
-        if (ready) {
+        // The table may have grown while the predicate ran: index again.
+        Slot& slot = slots_[w.slot];
+        slot.running = false;
+        if (failed || slot.cancelled) {
+            destroySlot(w.slot);
+        } else if (ready) {
             resume(w.slot);
         } else {
-            predicates_[w.slot] = std::move(predicate);
             untilWaiters_.push_back(w);
         }
     }

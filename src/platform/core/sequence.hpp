@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -117,9 +118,17 @@ struct WaitPhysicsStep {
     void await_resume() const noexcept {}
 };
 
-/// Waits until the predicate is true, checked once per frame from the next frame on.
+/// How the scheduler calls an until() predicate: a plain function over the predicate's address.
+struct WaitCheck {
+    bool (*call)(void* predicate) = nullptr;
+    void* predicate = nullptr;
+};
+
+/// Waits until the predicate is true, checked once per frame from the next frame on. The predicate stays
+/// in the awaiter, which lives in the sequence's (pooled) frame while it waits, so a wait allocates nothing.
+template <class Predicate>
 struct WaitUntil {
-    std::function<bool()> predicate;
+    Predicate predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
@@ -141,9 +150,14 @@ inline WaitFrame nextFrame() {
 inline WaitPhysicsStep nextPhysicsStep() {
     return {};
 }
-/// Until `predicate()` holds.
-inline WaitUntil until(std::function<bool()> predicate) {
-    return {std::move(predicate)};
+/// Until `predicate()` holds. Capture by reference or pointer (`[this]`, `[&door]`, a Ref): GCC 12 destroys
+/// a temporary made inside a co_await twice, so a predicate that owned a string or a shared pointer would
+/// free it twice. An awaitable that must own something is made outside the sequence (see done(request)).
+template <class Predicate>
+WaitUntil<std::decay_t<Predicate>> until(Predicate&& predicate) {
+    static_assert(std::is_trivially_destructible_v<std::decay_t<Predicate>>,
+                  "until(): capture by reference or pointer; an owning capture is destroyed twice by GCC 12");
+    return {std::forward<Predicate>(predicate)};
 }
 
 // --- scheduler ---------------------------------------------------------------
@@ -184,7 +198,7 @@ public:
     void waitGameTime(std::uint32_t slot, float duration);
     void waitRealTime(std::uint32_t slot, float duration);
     void waitPhysicsStep(std::uint32_t slot);
-    void waitUntil(std::uint32_t slot, std::function<bool()> predicate);
+    void waitUntil(std::uint32_t slot, WaitCheck check);
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -218,7 +232,18 @@ private:
         }
     };
 
-    std::uint32_t internName(std::string_view name);
+    /// The name's id. Inline for the common case, a sequence started under the same name as the last one
+    /// (a sequence that restarts itself, a burst of the same reaction): that call was a tenth of a start.
+    std::uint32_t internName(std::string_view name) {
+        if (lastNameId_ != kNone) {
+            const std::string& last = names_[lastNameId_];
+            if (last.size() == name.size() &&
+                std::char_traits<char>::compare(last.data(), name.data(), name.size()) == 0)
+                return lastNameId_;
+        }
+        return internNewName(name);
+    }
+    std::uint32_t internNewName(std::string_view name);
     std::uint32_t allocateSlot();
     void resume(std::uint32_t slot);
     void finish(std::uint32_t slot);
@@ -231,7 +256,7 @@ private:
     Log& log_;
     Time& time_;
     std::vector<Slot> slots_;
-    std::vector<std::function<bool()>> predicates_;  // by slot, for until(); kept apart to keep slots small
+    std::vector<WaitCheck> checks_;  // by slot, for until(); kept apart to keep slots small
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Waiter> frameWaiters_;
     std::vector<Waiter> frameScratch_;
@@ -241,11 +266,19 @@ private:
     std::vector<Waiter> untilScratch_;
     std::vector<Timer> gameTimers_;
     std::vector<Timer> realTimers_;
+    std::vector<Timer> timerScratch_;  // due timers set this frame, held back while resumeTimers runs
     std::uint64_t timerOrder_ = 0;
     std::size_t live_ = 0;
     std::vector<std::string> names_;  // interned sequence names; slots keep the index
     std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> nameIds_;
     std::uint32_t lastNameId_ = kNone;  // one-entry cache: a sequence that restarts itself reuses its name
 };
+
+template <class Predicate>
+void WaitUntil<Predicate>::await_suspend(Sequence::Handle h) {
+    h.promise().scheduler->waitUntil(
+        h.promise().slot,
+        {[](void* p) { return static_cast<bool>((*static_cast<Predicate*>(p))()); }, &predicate});
+}
 
 }  // namespace steelshift

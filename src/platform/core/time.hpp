@@ -79,9 +79,13 @@ inline void Time::beginFrame(double realSeconds) {
 }
 
 inline bool Time::beginFixedStep() {
-    // A small tolerance so 60 Hz frames of a 0.02 s step don't drift a step late.
-    if (owed_ + 1e-7 < fixedStep_) return false;
+    // Frames are summed in double and the step is a float, so a step meant to match the frames (0.02 s, or
+    // 1/60 s at 60 Hz) differs from them by a rounding. Owing a step to within a hundred-thousandth of its
+    // length counts as owing it, and the rounding overshoot is dropped rather than carried: carried, it
+    // piles up (about 1e-9 s a frame) until a step comes a frame late, every two seconds at 60 Hz.
+    if (owed_ + fixedStep_ * 1e-5 < fixedStep_) return false;
     owed_ -= fixedStep_;
+    if (owed_ < 0.0) owed_ = 0.0;
     fixedNow_ += fixedStep_;
     ++fixedSteps_;
     inFixedStep_ = true;

@@ -131,10 +131,18 @@ Trace::~Trace() {
 }
 
 bool Trace::open(const std::filesystem::path& file, std::string* error) {
+    const bool was = enabled();
     if (file_) std::fclose(file_);
     file_ = std::fopen(file.c_str(), "w");
     if (!file_ && error) *error = "cannot write the trace file '" + file.string() + "'";
+    if (enabled() != was && enabledHook_) enabledHook_(enabled());
     return file_ != nullptr;
+}
+
+void Trace::setRecording(bool on) {
+    const bool was = enabled();
+    recording_ = on;
+    if (enabled() != was && enabledHook_) enabledHook_(enabled());
 }
 
 void Trace::emit(std::string_view event, std::initializer_list<TraceField> fields) {

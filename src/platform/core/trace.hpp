@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -64,9 +65,12 @@ public:
     /// Writes events to `file` from now on (truncated first). Returns false and leaves it closed on error.
     bool open(const std::filesystem::path& file, std::string* error = nullptr);
     /// Keeps events in memory for events() (tests).
-    void setRecording(bool on) { recording_ = on; }
+    void setRecording(bool on);
     /// True when anything listens; callers may skip building expensive fields otherwise.
     bool enabled() const { return file_ != nullptr || recording_; }
+    /// Called with enabled() whenever it changes (the engine's log sink follows it, so log lines are
+    /// formatted for the trace only while one listens).
+    void setEnabledHook(std::function<void(bool)> hook) { enabledHook_ = std::move(hook); }
     /// Frame number and game time stamped on every event.
     void setClock(const Time* time) { time_ = time; }
 
@@ -94,6 +98,7 @@ private:
     std::string line_;  // reused buffer
     std::string writeError_;
     void noteWriteError(int error);
+    std::function<void(bool)> enabledHook_;
 };
 
 /// Appends `text` as a JSON string literal (quoted and escaped) to `out`.

@@ -242,4 +242,9 @@ T& GameObject::addComponent(Args&&... args) {
     return component;
 }
 
+template <class T, class... Args>
+T& Component::addComponent(Args&&... args) const {
+    return object_->addComponent<T>(std::forward<Args>(args)...);
+}
+
 }  // namespace steelshift

@@ -2,7 +2,7 @@
 // One web request: a GET of text or bytes that the Net service runs in the background of the frames.
 //
 //   auto request = net(*this).get(url);
-//   co_await done(request);                  // or until([request] { return request->done(); })
+//   co_await done(request);
 //   if (request->succeeded()) use(request->text()); else log().warning(request->error());
 //
 // Holders share the request (std::shared_ptr). It finishes in a later frame's beginFrame, so a sequence
@@ -85,9 +85,16 @@ private:
     int curlCode_ = 0;
 };
 
-/// Waits until `request` is done (checked once per frame from the next frame on).
-inline WaitUntil done(std::shared_ptr<WebRequest> request) {
-    return until([request = std::move(request)] { return request->done(); });
+/// The predicate of done(): holds the request while a sequence waits for it.
+struct RequestDone {
+    std::shared_ptr<WebRequest> request;
+    bool operator()() const { return request->done(); }
+};
+
+/// Waits until `request` is done (checked once per frame from the next frame on). The awaitable owns the
+/// request; it is made here, outside the sequence, because until() refuses owning predicates.
+inline WaitUntil<RequestDone> done(std::shared_ptr<WebRequest> request) {
+    return {RequestDone{std::move(request)}};
 }
 
 }  // namespace steelshift

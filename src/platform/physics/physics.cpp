@@ -695,8 +695,10 @@ bool Physics::deliver(const Event& e, Collider& self, Collider& other, bool from
         // By index, re-reading the size: a callback may add components.
         for (std::size_t k = 0; k < o->components().size(); ++k) {
             if (!o->activeInHierarchy() || o->destroying()) break;
-            auto* behaviour = dynamic_cast<Behaviour*>(o->components()[k].get());
-            if (!behaviour || !(behaviour->callbacks() & bit) || behaviour->destroying()) continue;
+            Component* c = o->components()[k].get();
+            if (!c->isBehaviour()) continue;
+            auto* behaviour = static_cast<Behaviour*>(c);
+            if (!(behaviour->callbacks() & bit) || behaviour->destroying()) continue;
             if (called && !(stillLive(self, selfEpoch) && stillLive(other, otherEpoch))) return true;
             if (!e.trigger && !collision.collider) collision = makeCollision(e, self, other, fromA);
             called = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "heap_count.hpp"
 #include "platform/core/engine.hpp"
 #include "support/test_game.hpp"
 
@@ -231,6 +232,50 @@ TEST(Sequence, UntilAndPhysicsStepWaits) {
     s->open = true;
     game.runFrames(1);
     EXPECT_TRUE(s->passed);
+}
+
+TEST(Sequence, UntilWaitsAllocateNothingAndAPredicateMayStopItsOwnSequence) {
+    struct S : Behaviour {
+        int gate = 0;
+        int passes = 0;
+        bool quit = false;
+        bool quitterRan = false;
+        Sequence Gate() {
+            // Three pointers: more than a std::function keeps without allocating.
+            for (;;) {
+                co_await until([this, g = &gate, q = &quit] { return *g > 0 && !*q; });
+                ++passes;
+                gate = 0;
+            }
+        }
+        Sequence Quitter() {
+            co_await until([this] {
+                if (quit) stopSequence("Quitter");
+                return quit;
+            });
+            quitterRan = true;
+        }
+    };
+    TestGame game({}, {}, testing::Platform::none);
+    game.engine().trace().setRecording(false);
+    S* s = nullptr;
+    game.build([&](World& w) { s = &w.object("S").get().addComponent<S>(); });
+    s->startSequence("Gate", s->Gate());
+    s->startSequence("Quitter", s->Quitter());
+    game.runFrames(2);
+    const long before = testing::heapAllocations();
+    for (int i = 0; i < 50; ++i) {
+        s->gate = 1;
+        game.runFrames(2);
+    }
+    EXPECT_EQ(testing::heapAllocations(), before);
+    EXPECT_EQ(s->passes, 50);
+
+    s->quit = true;  // stopped from inside its own predicate: it ends there and never resumes
+    game.runFrames(2);
+    EXPECT_FALSE(s->quitterRan);
+    EXPECT_FALSE(s->isSequenceRunning("Quitter"));
+    EXPECT_TRUE(s->isSequenceRunning("Gate"));
 }
 
 TEST(Sequence, ErrorsInASequenceAreLoggedAndEndOnlyThatSequence) {

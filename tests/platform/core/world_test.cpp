@@ -107,6 +107,37 @@ TEST(World, GetComponentFamilyFindsSelfChildrenAndParents) {
     EXPECT_EQ(robot->transform().find("Arm/Foot"), nullptr);
 }
 
+TEST(World, ABehaviourReachesItsObjectsComponentsWithoutNamingTheObject) {
+    struct Health : Behaviour {};
+    struct Weapon : Behaviour {};
+    struct Arm : Behaviour {
+        Health* health = nullptr;
+        Weapon* weapon = nullptr;
+        Weapon* added = nullptr;
+        float time = 0.5f;  // a field of the game's own name beside the service
+        Time* clockSeen = nullptr;
+        void awake() override {
+            health = getComponentInParent<Health>();
+            added = &addComponent<Weapon>();
+            weapon = getComponent<Weapon>();
+            clockSeen = &clock();
+        }
+    };
+    TestGame game;
+    Arm* arm = nullptr;
+    GameObject* robot = nullptr;
+    game.build([&](World& w) {
+        auto r = w.object("Robot").add<Health>();
+        robot = &r.get();
+        arm = &r.child("Arm").get().addComponent<Arm>();
+    });
+    EXPECT_EQ(arm->health, robot->getComponent<Health>());
+    EXPECT_EQ(arm->weapon, arm->added);
+    EXPECT_EQ(arm->added, arm->gameObject().getComponent<Weapon>());
+    EXPECT_EQ(robot->getComponent<Health>()->getComponentInChildren<Weapon>(), arm->added);
+    EXPECT_EQ(arm->clockSeen, &game.time());
+}
+
 TEST(Transform, WorldAndLocalPoseThroughAParent) {
     TestGame game;
     GameObject& parent = game.world().create("Parent");

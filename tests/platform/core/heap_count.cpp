@@ -1,0 +1,28 @@
+#include "heap_count.hpp"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace steelshift::testing {
+
+long heapAllocations() {
+    return allocations;
+}
+
+}  // namespace steelshift::testing
