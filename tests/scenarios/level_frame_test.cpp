@@ -209,6 +209,26 @@ TEST(LevelFrame, KeysPlayTheSameButtons) {
     EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level1");
 }
 
+// In free play the arrows and Space belong to the mission: no focus ring lands on the controls or the pause
+// button, so Space presses none of them.
+TEST(LevelFrame, TheArrowsMoveNoFocusOverTheControlsAndSpacePressesNone) {
+    Mission m;
+    m.toLevel(1);
+    m.play();
+    ASSERT_TRUE(m.on("GameControls"));
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab}) {
+        m.game.tapKey(k);
+        m.game.runFrames(1);
+    }
+    EXPECT_FALSE(m.game.engine().service<Ui>().focusVisible());
+    m.game.tapKey(Key::Space);
+    m.game.runFrames(2);
+    EXPECT_TRUE(m.on("GameControls"));
+    for (std::string_view dialog :
+         {"paused", "success", "failed", "gameover", "DiagetHealth", "GetMoreNitros"})
+        EXPECT_FALSE(m.on(dialog)) << dialog;
+}
+
 TEST(LevelFrame, TheClockRunsOutIntoTimesUp) {
     Mission m;
     m.toLevel(1);
