@@ -187,6 +187,11 @@ TEST(LevelFrame, FailureRestartsTheSameLevelAndGameOverLeadsToTheMenu) {
 TEST(LevelFrame, KeysPlayTheSameButtons) {
     Mission m;
     m.toLevel(1);
+    // Under the first-time instructions the direction panel's Go is hidden, and so is its key.
+    m.game.tapKey(Key::Return);
+    m.game.runFrames(1);
+    EXPECT_TRUE(m.on("Instruction_Panel"));
+    EXPECT_FALSE(m.on("DialogMission"));
     for (Key k : {Key::O, Key::Return, Key::Space}) {
         m.game.tapKey(k);
         m.game.runFrames(1);
