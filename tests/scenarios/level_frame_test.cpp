@@ -206,6 +206,10 @@ TEST(LevelFrame, KeysPlayTheSameButtons) {
     m.game.tapKey(Key::H);
     m.game.runFrames(1);
     EXPECT_TRUE(m.on("DiagetHealth"));
+    m.game.tapKey(Key::Escape);  // Back keeps the offer: no pause opens under it
+    m.game.runFrames(1);
+    EXPECT_FALSE(m.on("paused"));
+    EXPECT_TRUE(m.on("DiagetHealth"));
     m.game.tapKey(Key::X);  // closing the health offer loses the mission
     m.game.runFrames(1);
     EXPECT_TRUE(m.on("failed"));
