@@ -289,6 +289,9 @@ LevelFrame levelFrame(World& w, const LevelFrameLook& look) {
     f.mission = start;
 
     Canvas& hud = kit::canvas(w, kFrameHud);
+    // The arrows and Space play the mission: they must not move a focus ring over the controls and the
+    // pause button and press it. Every button here shows its own key.
+    hud.keyboardNavigation = false;
     f.hud = hud;
     GameObject& controls = group(hud, "GameControls").gameObject();
     controls.setActive(false);

@@ -79,7 +79,10 @@ RobotArena buildArena(World& w) {
     orbit.camOffset.z = -12.9f;  // the robot's distance
     arena.orbit = orbit;
 
-    arena.panels = playerPanels(kit::canvas(w), arena.player);
+    // The arrows turn the camera and Space jumps: no focus ring over the panel's buttons.
+    Canvas& controls = kit::canvas(w);
+    controls.keyboardNavigation = false;
+    arena.panels = playerPanels(controls, arena.player);
     return arena;
 }
 

@@ -161,10 +161,17 @@ GameObject& laneTrigger(World& w, GameObject& laneLine, std::string_view name, f
     return t;
 }
 
+// A canvas of the run's own buttons: the arrows and W/A/S/D change lanes, so they move no focus over them.
+Canvas& controlsCanvas(World& w, std::string_view name) {
+    Canvas& c = kit::canvas(w, name);
+    c.keyboardNavigation = false;
+    return c;
+}
+
 // The runner's on-screen controls: a swipe area under four buttons named after their handlers, each with
 // its keys on it.
 GameObject& runnerPanel(World& w, SwatControllertest& control, GameObject* under) {
-    GameObject& host = under ? *under : kit::canvas(w, "RunnerCanvas").gameObject();
+    GameObject& host = under ? *under : controlsCanvas(w, "RunnerCanvas").gameObject();
     GameObject& panel = kit::group(host, kRunPanelName).gameObject();
     panel.setTag("Player_Panel");
     kit::panel(panel, "SwipeArea", RectLayout::stretched(), Colour{0.0f, 0.0f, 0.0f, 0.0f}, false);
@@ -189,7 +196,7 @@ GameObject& runnerPanel(World& w, SwatControllertest& control, GameObject* under
 // The desktop test buttons: the actions the editor bound (corner turns and side stumbles, the stand-up and
 // the chaser's poses). SwatControllertest shows them on the desktop only.
 GameObject& testButtons(World& w, SwatControllertest& control) {
-    Canvas& c = kit::canvas(w, "SubwayCanvas");
+    Canvas& c = controlsCanvas(w, "SubwayCanvas");
     GameObject& panel = kit::group(c, "subwayui").gameObject();
     struct Action {
         std::string_view name;

@@ -1,6 +1,7 @@
 #pragma once
-// A key that presses an on-screen button, for desktop players: while the button is on screen and
-// interactable, the key going down clicks it, exactly as a tap would. The button's caption shows the key.
+// A key that presses an on-screen button, for desktop players: while the button is on screen, interactable
+// and not under another panel, the key going down clicks it, exactly as a tap would. The button's caption
+// shows the key.
 
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 namespace steelshift {
 
 class Button;
+class Ui;
 
 /// On a button's object: `key` clicks `button`.
 class ButtonKey : public Behaviour {
@@ -22,6 +24,8 @@ public:
     void update() override;
 
 private:
+    static bool hiddenUnderAPanel(Ui& ui, const Button& target);
+
     std::int64_t enabledFrame_ = -1;
 };
 

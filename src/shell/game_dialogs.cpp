@@ -80,8 +80,12 @@ void GameDialogs::update() {
     }
     if (!input().keyDown(Key::Escape)) return;
     playButtonSound(*this, buttonSound);
-    // Only free play pauses: a dialog already showing (again is true) keeps the player where they are.
+    // Only free play pauses: a dialog already showing (again is true) keeps the player where they are. The
+    // refill offers leave again alone, so they are asked here; a pause under an offer would come back with
+    // the controls over it when the offer closes.
     if (startmission::again) return;
+    for (const Ref<GameObject>* offer : {&DiagetHealth, &GetMoreNitros})
+        if (GameObject* o = offer->get(); o && o->activeInHierarchy()) return;
     TimeController::isGamePaused = true;
     setActiveIfThere(btn_Paused, false);
     Dia_Paused(true);

@@ -140,11 +140,11 @@ Sequence startmission::mission() {
     co_await seconds(0);
     GameObject* cam = world().findWithTag(kMainCameraTag);
     auto* clock = cam ? cam->getComponent<TimeController>() : nullptr;
-    if (!clock) {
+    if (clock)
+        clock->setEnabled(true);
+    else
         log().debug("startmission: no TimeController on an object tagged \"MainCamera\"");
-        co_return;
-    }
-    clock->setEnabled(true);
+    // Free play begins with a clock or without one (the runner's course has none): Back pauses from here.
     again = false;
 }
 

@@ -71,7 +71,8 @@ public:
     Sequence FollowOlayer();
     /// Not started by the game's code (content may): 2.5 s, then the briefing shows.
     Sequence missionstart();
-    /// Not started by the game's code (content may): a frame, then the clock runs and free play begins.
+    /// Not started by the game's code (content may): a frame, then the clock (where there is one) runs and
+    /// free play begins.
     Sequence mission();
 };
 

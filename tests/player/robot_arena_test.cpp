@@ -8,6 +8,7 @@
 
 #include "content/build_list.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/ui/ui.hpp"
 #include "player/cameras.hpp"
 #include "support/ui_driver.hpp"
 
@@ -96,6 +97,18 @@ TEST(RobotArena, APunchTapSwitchesTheHitVolumesOnForTwoSecondsAndItsKeyDoesTheSa
         EXPECT_FALSE(a.on(p.robotAttack2));
         EXPECT_FALSE(p.robotAnimator->getBool("trans"));
     }
+}
+
+TEST(RobotArena, TheArrowsTurnTheCameraWithoutAFocusOnThePanelSoSpaceOnlyJumps) {
+    Arena a;
+    for (Key k : {Key::Left, Key::Up, Key::Right, Key::Down, Key::Tab}) a.game.tapKey(k);
+    const Ui& ui = a.game.engine().service<Ui>();
+    EXPECT_FALSE(ui.focusVisible());
+    EXPECT_EQ(ui.focused(), nullptr);
+    a.game.tapKey(Key::Space);
+    a.game.tapKey(Key::Return);
+    EXPECT_FALSE(a.on(a.arena.player.robotAttack1));  // neither the punch nor the kick was pressed
+    EXPECT_FALSE(a.on(a.arena.player.robotKick));
 }
 
 TEST(RobotArena, TheJumpButtonLiftsTheRunningRobot) {

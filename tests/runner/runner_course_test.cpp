@@ -116,6 +116,21 @@ TEST_F(TestCourse, APlayerJumpsSlidesAndDodgesThroughItAndTheDeadlyWallOffersThe
     EXPECT_GT(body()->transform().position().z, 10.0f);
 }
 
+// The course has no clock; Back still pauses the run once it is under way, as the instructions say.
+TEST_F(TestCourse, BackPausesTheRunAndResumeGoesOn) {
+    game.runFor(0.5);
+    game.tapKey(Key::Escape);
+    game.runFrames(1);
+    GameObject* paused = game.world().find("paused");
+    ASSERT_NE(paused, nullptr);
+    EXPECT_TRUE(paused->activeInHierarchy());
+    EXPECT_EQ(game.time().scale(), 0.0f);
+    game.tapKey(Key::Return);
+    game.runFrames(1);
+    EXPECT_FALSE(paused->activeInHierarchy());
+    EXPECT_EQ(game.time().scale(), 1.0f);
+}
+
 TEST_F(TestCourse, TwoStumblesWithin8SecondsEndTheRun) {
     // Running straight on: the barrier trips the runner, the bar 4 s later is fatal.
     ASSERT_TRUE(game.runUntil([&] { return count("death") == 1; }, 15.0));

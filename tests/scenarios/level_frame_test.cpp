@@ -187,6 +187,11 @@ TEST(LevelFrame, FailureRestartsTheSameLevelAndGameOverLeadsToTheMenu) {
 TEST(LevelFrame, KeysPlayTheSameButtons) {
     Mission m;
     m.toLevel(1);
+    // Under the first-time instructions the direction panel's Go is hidden, and so is its key.
+    m.game.tapKey(Key::Return);
+    m.game.runFrames(1);
+    EXPECT_TRUE(m.on("Instruction_Panel"));
+    EXPECT_FALSE(m.on("DialogMission"));
     for (Key k : {Key::O, Key::Return, Key::Space}) {
         m.game.tapKey(k);
         m.game.runFrames(1);
@@ -201,12 +206,36 @@ TEST(LevelFrame, KeysPlayTheSameButtons) {
     m.game.tapKey(Key::H);
     m.game.runFrames(1);
     EXPECT_TRUE(m.on("DiagetHealth"));
+    m.game.tapKey(Key::Escape);  // Back keeps the offer: no pause opens under it
+    m.game.runFrames(1);
+    EXPECT_FALSE(m.on("paused"));
+    EXPECT_TRUE(m.on("DiagetHealth"));
     m.game.tapKey(Key::X);  // closing the health offer loses the mission
     m.game.runFrames(1);
     EXPECT_TRUE(m.on("failed"));
     m.game.tapKey(Key::R);
     m.game.runFrames(3);
     EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level1");
+}
+
+// In free play the arrows and Space belong to the mission: no focus ring lands on the controls or the pause
+// button, so Space presses none of them.
+TEST(LevelFrame, TheArrowsMoveNoFocusOverTheControlsAndSpacePressesNone) {
+    Mission m;
+    m.toLevel(1);
+    m.play();
+    ASSERT_TRUE(m.on("GameControls"));
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab}) {
+        m.game.tapKey(k);
+        m.game.runFrames(1);
+    }
+    EXPECT_FALSE(m.game.engine().service<Ui>().focusVisible());
+    m.game.tapKey(Key::Space);
+    m.game.runFrames(2);
+    EXPECT_TRUE(m.on("GameControls"));
+    for (std::string_view dialog :
+         {"paused", "success", "failed", "gameover", "DiagetHealth", "GetMoreNitros"})
+        EXPECT_FALSE(m.on(dialog)) << dialog;
 }
 
 TEST(LevelFrame, TheClockRunsOutIntoTimesUp) {
