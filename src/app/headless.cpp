@@ -11,6 +11,8 @@ namespace steelshift::app {
 namespace {
 
 constexpr double kSlack = 1e-6;
+// Trace events of one frame held in full for the conditions; a busy game frame makes a few dozen.
+constexpr std::size_t kHeldEventsPerFrame = 1024;
 
 // One line on the terminal that tells how far a long run has come; redrawn a few times a second, wiped at the
 // end. Runs shorter than kQuietFor of wall time never show it.
@@ -78,6 +80,10 @@ RunOutcome runHeadless(Engine& engine, const RunPlan& plan, ScriptPlayer* script
     RunOutcome out;
     // Conditions read the frame's events from memory, beside whatever file the trace writes.
     engine.trace().setRecording(true);
+    // A frame may carry a script's hundreds of thousands of instant lines, each traced; conditions need only
+    // each name once, and clicks and log lines in full (Condition::holds), so that is all a frame holds.
+    engine.trace().setRecordingLimit(kHeldEventsPerFrame,
+                                     [](std::string_view event) { return event == "ui" || event == "log"; });
     engine.trace().clear();
     // Without --seconds a run is still bounded, so a game that never quits cannot hang a CI job.
     const double limit = plan.seconds ? *plan.seconds : kDefaultRunLimit;

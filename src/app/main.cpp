@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
     if (script) {
         for (const ScriptCommand& c : script->commands) {
             if (c.op != ScriptOp::Screenshot) continue;
-            if (Status s = refuseStoreFile(c.name, "screenshot", engine.paths().data); !s) {
-                std::fprintf(stderr, "steelshift: %s:%d: %s\n", options.script.c_str(), c.line, s.error().c_str());
+            if (Status s = refuseStoreFile(script->name(c), "screenshot", engine.paths().data); !s) {
+                std::fprintf(stderr, "steelshift: %s:%d: %s\n", options.script.c_str(), c.line,
+                             s.error().c_str());
                 engine.shutdown();
                 return 2;
             }

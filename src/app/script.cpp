@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
@@ -91,7 +92,30 @@ Result<Key> keyArg(const std::string& name) {
         cat("unknown key '", name, "' (key names: A..Z, 0..9, Space, Return, Escape, Up, F1 ...)")};
 }
 
-Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
+// Gives each text the commands use an index in the script's tables, one entry however many lines use it.
+class Tables {
+public:
+    explicit Tables(Script& script) : script_(script) { name(""); }
+
+    std::uint32_t name(const std::string& text) {
+        auto [it, added] = names_.try_emplace(text, static_cast<std::uint32_t>(script_.names.size()));
+        if (added) script_.names.push_back(text);
+        return it->second;
+    }
+    std::uint32_t condition(Condition c) {
+        auto [it, added] =
+            conditions_.try_emplace(c.text(), static_cast<std::uint32_t>(script_.conditions.size()));
+        if (added) script_.conditions.push_back(std::move(c));
+        return it->second;
+    }
+
+private:
+    Script& script_;
+    std::unordered_map<std::string, std::uint32_t> names_;
+    std::unordered_map<std::string, std::uint32_t> conditions_;
+};
+
+Result<ScriptCommand> parseLine(const std::vector<std::string>& w, Tables& tables) {
     const std::string& verb = w[0];
     const std::size_t args = w.size() - 1;
     ScriptCommand c;
@@ -118,7 +142,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         auto cond = parseCondition(w[1]);
         if (!cond) return Failure{cond.error()};
         c.op = ScriptOp::WaitFor;
-        c.condition = cond.value();
+        c.text = tables.condition(std::move(cond).value());
         c.seconds = kDefaultWaitForTimeout;
         if (args == 2) {
             auto s = secondsAt(2, "the timeout");
@@ -130,7 +154,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
     if (verb == "tap") {
         if (auto f = expect(1, "tap OBJECT")) return *f;
         c.op = ScriptOp::Tap;
-        c.name = w[1];
+        c.text = tables.name(w[1]);
         return c;
     }
     if (verb == "drag") {
@@ -143,7 +167,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         auto s = secondsAt(4, "drag time");
         if (!s) return Failure{s.error()};
         c.op = ScriptOp::Drag;
-        c.name = w[1];
+        c.text = tables.name(w[1]);
         c.vector = {static_cast<float>(*dx), static_cast<float>(*dy), 0.0f};
         c.seconds = s.value();
         return c;
@@ -170,7 +194,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         if (w[1] != "down" && w[1] != "up")
             return Failure{cat("'button' takes down or up, got '", w[1], "'")};
         c.op = w[1] == "down" ? ScriptOp::ButtonDown : ScriptOp::ButtonUp;
-        c.name = w[2];
+        c.text = tables.name(w[2]);
         return c;
     }
     if (verb == "hold") {
@@ -178,7 +202,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
         auto s = secondsAt(2, "hold time");
         if (!s) return Failure{s.error()};
         c.op = ScriptOp::Hold;
-        c.name = w[1];
+        c.text = tables.name(w[1]);
         c.seconds = s.value();
         return c;
     }
@@ -198,7 +222,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
     }
     if (verb == "axis") {
         if (auto f = expect(2, "axis NAME VALUE|off")) return *f;
-        c.name = w[1];
+        c.text = tables.name(w[1]);
         if (w[2] == "off") {
             c.op = ScriptOp::AxisOff;
             return c;
@@ -213,7 +237,7 @@ Result<ScriptCommand> parseLine(const std::vector<std::string>& w) {
     if (verb == "screenshot") {
         if (auto f = expect(1, "screenshot FILE.png")) return *f;
         c.op = ScriptOp::Screenshot;
-        c.name = w[1];
+        c.text = tables.name(w[1]);
         return c;
     }
     if (verb == "quit") {
@@ -457,9 +481,36 @@ bool Condition::holds(Engine& engine, const FrameRecord& frame) const {
     return false;
 }
 
+const std::string& Script::name(const ScriptCommand& c) const {
+    static const std::string kNone;
+    return c.op != ScriptOp::WaitFor && c.text < names.size() ? names[c.text] : kNone;
+}
+
+const Condition& Script::condition(const ScriptCommand& c) const {
+    static const Condition kNone;
+    return c.op == ScriptOp::WaitFor && c.text < conditions.size() ? conditions[c.text] : kNone;
+}
+
 Result<Script> parseScript(std::string_view text, std::string_view origin, const ScriptCheck& check) {
     Script script;
+    Tables tables(script);
+    // A file of garbage would make one message a line; the first ones are what to fix, the rest are counted.
+    constexpr std::size_t kShownErrors = 50;
     std::vector<std::string> errors;
+    std::size_t moreErrors = 0;
+    auto report = [&](int line, std::string_view what) {
+        if (errors.size() < kShownErrors)
+            errors.push_back(cat(origin, ":", line, ": ", what));
+        else
+            ++moreErrors;
+    };
+    // Room for one command a line that has any text: a script of many commands is not copied as it grows.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (text[at] != '\n' && text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != '#' &&
+            (at == 0 || text[at - 1] == '\n'))
+            ++lines;
+    script.commands.reserve(lines);
     int lineNo = 0;
     long lastFrame = 0;
     int lastFrameLine = 0;
@@ -472,57 +523,49 @@ Result<Script> parseScript(std::string_view text, std::string_view origin, const
         ++lineNo;
         auto w = words(line);
         if (!w) {
-            errors.push_back(cat(origin, ":", lineNo, ": ", w.error()));
+            report(lineNo, w.error());
             continue;
         }
         if (w.value().empty()) continue;
         if (w.value().front() == "run") {
             // The set-up must be known before the run starts, so it heads the script.
             if (firstCommandLine != 0) {
-                errors.push_back(cat(origin, ":", lineNo,
-                                     ": 'run' lines come before the first command (line ", firstCommandLine,
-                                     ")"));
+                report(lineNo,
+                       cat("'run' lines come before the first command (line ", firstCommandLine, ")"));
             } else if (Status s = parseHeaderLine(w.value(), script.header); !s) {
-                errors.push_back(cat(origin, ":", lineNo, ": ", s.error()));
+                report(lineNo, s.error());
             } else if (std::string problem = w.value()[1] == "scene" && check.startScene
                                                  ? check.startScene(script.header.scene)
                                                  : std::string();
                        !problem.empty()) {
-                errors.push_back(cat(origin, ":", lineNo, ": ", problem));
+                report(lineNo, problem);
             }
             continue;
         }
         if (firstCommandLine == 0) firstCommandLine = lineNo;
-        auto command = parseLine(w.value());
+        auto command = parseLine(w.value(), tables);
         if (!command) {
-            errors.push_back(cat(origin, ":", lineNo, ": ", command.error()));
+            report(lineNo, command.error());
             continue;
         }
         if (command.value().op == ScriptOp::Frame) {
             if (command.value().number < lastFrame) {
-                errors.push_back(cat(origin, ":", lineNo, ": frame ", command.value().number,
-                                     " comes after frame ", lastFrame, " (line ", lastFrameLine,
-                                     "): frame numbers never go back"));
+                report(lineNo, cat("frame ", command.value().number, " comes after frame ", lastFrame,
+                                   " (line ", lastFrameLine, "): frame numbers never go back"));
                 continue;
             }
             lastFrame = command.value().number;
             lastFrameLine = lineNo;
         }
         command.value().line = lineNo;
-        if (std::string problem = check.command ? check.command(command.value()) : std::string();
+        if (std::string problem = check.command ? check.command(command.value(), script) : std::string();
             !problem.empty()) {
-            errors.push_back(cat(origin, ":", lineNo, ": ", problem));
+            report(lineNo, problem);
             continue;
         }
         script.commands.push_back(std::move(command).value());
     }
-    // A file of garbage would make one message a line; the first ones are what to fix.
-    constexpr std::size_t kShownErrors = 50;
-    if (errors.size() > kShownErrors) {
-        const std::size_t more = errors.size() - kShownErrors;
-        errors.resize(kShownErrors);
-        errors.push_back(cat(origin, ": ", more, " more lines are wrong"));
-    }
+    if (moreErrors > 0) errors.push_back(cat(origin, ": ", moreErrors, " more lines are wrong"));
     if (!errors.empty()) return Failure{join(errors, "\n")};
     return script;
 }

@@ -9,11 +9,12 @@
 // scale, so a frozen dialog cannot stall a script. The parser checks every line before a run starts; the
 // player (script_player.hpp) feeds the commands to an engine frame by frame.
 //
-// A recording (script_recorder.hpp) is a script too: `run ...` lines that say how the run was set up, then raw
-// input by position (`touch down 0 640 360`, `pointer 320 180`) under the frame it entered the engine
+// A recording (script_recorder.hpp) is a script too: `run ...` lines that say how the run was set up, then
+// raw input by position (`touch down 0 640 360`, `pointer 320 180`) under the frame it entered the engine
 // (`frame 42`), and the frames' lengths (`step 0.0167`).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,7 +63,7 @@ struct Condition {
 Result<Condition> parseCondition(std::string_view text);
 
 /// What a script line does.
-enum class ScriptOp {
+enum class ScriptOp : std::uint8_t {
     Wait,        ///< wait SECONDS
     At,          ///< at SECONDS (run clock)
     WaitFor,     ///< wait-for EVENT [TIMEOUT]
@@ -94,15 +95,15 @@ enum class ScriptOp {
     Reply,        ///< reply N: the reply to the run's Nth web request arrives in this frame
 };
 
-/// One parsed line.
+/// One parsed line. A script may hold hundreds of thousands of them, so a command is a few numbers: its
+/// texts (names, wait-for events) are kept once each in the Script's tables and named here by index.
 struct ScriptCommand {
     int line = 0;  ///< 1-based line number in the script
     ScriptOp op = ScriptOp::Wait;
-    std::string name;      ///< object, button, axis or file name
-    Key key = Key::None;   ///< key commands
+    Key key = Key::None;     ///< key commands
+    std::uint32_t text = 0;  ///< index into Script::names, or Script::conditions for a wait-for
     Vec3 vector{0.0f};     ///< drag (dx, dy), tilt (x, y, z), axis value in x, screen points and sizes (x, y)
     double seconds = 0.0;  ///< wait, at, drag, hold, wait-for timeout, step
-    Condition condition;   ///< wait-for
     long number = 0;       ///< frame, finger, pointer button
 };
 
@@ -122,6 +123,13 @@ struct RunHeader {
 struct Script {
     RunHeader header;
     std::vector<ScriptCommand> commands;
+    std::vector<std::string> names;     ///< each name the commands use, once
+    std::vector<Condition> conditions;  ///< each wait-for event, once
+
+    /// The object, button, axis or file a command names ("" for commands without one).
+    const std::string& name(const ScriptCommand& c) const;
+    /// The event a wait-for command waits for.
+    const Condition& condition(const ScriptCommand& c) const;
 };
 
 /// Seconds of the run's clock the script takes at least (its waits, frames and input; a wait-for counts as
@@ -138,7 +146,8 @@ inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 /// Checks of a parsed script against what the run knows (the build list's scenes ...): each gives empty
 /// when the line is fine, else what is wrong, reported on its line with the parser's own findings.
 struct ScriptCheck {
-    std::function<std::string(const ScriptCommand&)> command;   ///< every command that parsed
+    /// Every command that parsed, with the script read so far (whose tables hold the command's texts).
+    std::function<std::string(const ScriptCommand&, const Script&)> command;
     std::function<std::string(const std::string&)> startScene;  ///< the scene of a `run scene` line
 };
 

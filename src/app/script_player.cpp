@@ -24,10 +24,10 @@ std::optional<Vec2> centreOf(Engine& engine, const std::string& name) {
 }
 
 // What the trace names as the command's target: the object, key, event or file; the numbers of the others.
-std::string targetOf(const ScriptCommand& c) {
+std::string targetOf(const Script& script, const ScriptCommand& c) {
     switch (c.op) {
         case ScriptOp::WaitFor:
-            return c.condition.text();
+            return script.condition(c).text();
         case ScriptOp::Wait:
         case ScriptOp::At:
         case ScriptOp::Step:
@@ -47,7 +47,7 @@ std::string targetOf(const ScriptCommand& c) {
         case ScriptOp::Screen:
             return cat(c.vector.x, " ", c.vector.y);
         default:
-            return c.key != Key::None ? std::string(keyName(c.key)) : c.name;
+            return c.key != Key::None ? std::string(keyName(c.key)) : script.name(c);
     }
 }
 
@@ -128,7 +128,8 @@ void ScriptPlayer::beforeFrame(Engine& engine, double clock) {
             started_ = clock;
             Trace& trace = engine.trace();
             if (trace.enabled())
-                trace.emit("script", {{"line", c.line}, {"op", opName(c.op)}, {"target", targetOf(c)}});
+                trace.emit("script",
+                           {{"line", c.line}, {"op", opName(c.op)}, {"target", targetOf(script_, c)}});
         }
         if (!step(engine, c, clock)) return;
         advance();
@@ -139,7 +140,8 @@ void ScriptPlayer::afterFrame(Engine& engine, const FrameRecord& frame) {
     last_ = &frame;
     if (finished() || failed()) return;
     const ScriptCommand& c = script_.commands[next_];
-    if (c.op == ScriptOp::WaitFor && phase_ == 1 && c.condition.holds(engine, frame)) satisfied_ = true;
+    if (c.op == ScriptOp::WaitFor && phase_ == 1 && script_.condition(c).holds(engine, frame))
+        satisfied_ = true;
 }
 
 void ScriptPlayer::advance() {
@@ -164,19 +166,19 @@ bool ScriptPlayer::step(Engine& engine, const ScriptCommand& c, double clock) {
             if (phase_ == 0) {
                 // A state (the loaded scene, an object) may hold already, and so may an event of the frame
                 // that ended the previous command (a click's handler logging): both count.
-                satisfied_ = c.condition.holds(engine, last_ ? *last_ : FrameRecord{});
+                satisfied_ = script_.condition(c).holds(engine, last_ ? *last_ : FrameRecord{});
                 phase_ = 1;
             }
             if (satisfied_) return true;
             if (clock + kSlack >= started_ + c.seconds) {
-                fail(c, cat("'", c.condition.text(), "' did not happen within ", c.seconds, " s"));
+                fail(c, cat("'", script_.condition(c).text(), "' did not happen within ", c.seconds, " s"));
             }
             return false;
         case ScriptOp::Tap:
             if (phase_ == 0) {
-                const auto at = centreOf(engine, c.name);
+                const auto at = centreOf(engine, script_.name(c));
                 if (!at) {
-                    fail(c, cat("no active canvas object named '", c.name, "' to tap"));
+                    fail(c, cat("no active canvas object named '", script_.name(c), "' to tap"));
                     return false;
                 }
                 input.beginTouch(kFinger, *at);
@@ -191,9 +193,9 @@ bool ScriptPlayer::step(Engine& engine, const ScriptCommand& c, double clock) {
             return true;  // the frame after the lift has run: the click's handlers are done
         case ScriptOp::Drag: {
             if (phase_ == 0) {
-                const auto at = centreOf(engine, c.name);
+                const auto at = centreOf(engine, script_.name(c));
                 if (!at) {
-                    fail(c, cat("no active canvas object named '", c.name, "' to drag"));
+                    fail(c, cat("no active canvas object named '", script_.name(c), "' to drag"));
                     return false;
                 }
                 from_ = *at;
@@ -230,31 +232,31 @@ bool ScriptPlayer::step(Engine& engine, const ScriptCommand& c, double clock) {
             input.releaseKey(c.key);
             return true;
         case ScriptOp::ButtonDown:
-            input.pressButton(c.name);
+            input.pressButton(script_.name(c));
             return true;
         case ScriptOp::ButtonUp:
-            input.releaseButton(c.name);
+            input.releaseButton(script_.name(c));
             return true;
         case ScriptOp::Hold:
             if (phase_ == 0) {
-                input.pressButton(c.name);
+                input.pressButton(script_.name(c));
                 phase_ = 1;
             }
             // Held for at least one frame, however short the hold.
             if (clock <= started_ || clock + kSlack < started_ + c.seconds) return false;
-            input.releaseButton(c.name);
+            input.releaseButton(script_.name(c));
             return true;
         case ScriptOp::Tilt:
             input.setAcceleration(c.vector);
             return true;
         case ScriptOp::Axis:
-            input.setAxis(c.name, c.vector.x);
+            input.setAxis(script_.name(c), c.vector.x);
             return true;
         case ScriptOp::AxisOff:
-            input.clearAxis(c.name);
+            input.clearAxis(script_.name(c));
             return true;
         case ScriptOp::Screenshot:
-            screenshots_.push_back(c.name);
+            screenshots_.push_back(script_.name(c));
             return true;
         case ScriptOp::Quit:
             quit_ = true;

@@ -65,7 +65,7 @@ Status checkScenes(const Options& options, const Script* script, const std::vect
     if (options.until) check(*options.until, "--until");
     if (script)
         for (const ScriptCommand& c : script->commands)
-            if (c.op == ScriptOp::WaitFor) check(c.condition, cat(options.script, ":", c.line));
+            if (c.op == ScriptOp::WaitFor) check(script->condition(c), cat(options.script, ":", c.line));
     if (!errors.empty()) return Failure{join(errors, "\n")};
     return {};
 }
@@ -75,9 +75,10 @@ ScriptCheck sceneCheck(const std::vector<SceneEntry>& scenes) {
         auto index = startScene(scene, scenes);
         return index ? std::string() : index.error();
     };
-    return {[known](const ScriptCommand& c) -> std::string {
-                if (c.op != ScriptOp::WaitFor || c.condition.kind != Condition::Kind::Scene) return {};
-                return known(c.condition.value);
+    return {[known](const ScriptCommand& c, const Script& script) -> std::string {
+                if (c.op != ScriptOp::WaitFor) return {};
+                const Condition& event = script.condition(c);
+                return event.kind == Condition::Kind::Scene ? known(event.value) : std::string();
             },
             known};
 }

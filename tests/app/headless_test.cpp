@@ -159,6 +159,36 @@ TEST_F(HeadlessRun, AScriptedTapLoadsTheNextSceneAndTheTraceTellsTheStory) {
     EXPECT_EQ(out.frames, 33);  // the arena's log line came in the frame that loaded it
 }
 
+// Thousands of instant lines go into one frame: each is traced, in order, and the frame's other events still
+// count for a wait-for although far more are written than a frame holds in memory.
+TEST_F(HeadlessRun, AFrameOfThousandsOfInstantLinesTracesEveryOneInOrder) {
+    constexpr int kInstant = 5000;
+    std::string text = "wait 0.5\ntap Go\n";
+    for (int i = 0; i < kInstant; ++i) text += i % 2 ? "wait 0\n" : "button down Boost\n";
+    text += "wait-for \"log=arena ready\" 1\nwait-for trace=scene 0.1\n";
+    auto engine = start(titleAndArena());
+    const RunOutcome out = play(*engine, text);
+    EXPECT_EQ(out.exitCode, 0) << out.summary;
+    EXPECT_EQ(out.frames, 33);  // the arena's load and log line came in the frame of the instant lines
+
+    std::ifstream in(dir / "trace.jsonl");
+    std::vector<int> lines;
+    int instantInFrame32 = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"event\":\"script\"") == std::string::npos) continue;
+        const auto at = line.find("\"line\":");
+        ASSERT_NE(at, std::string::npos) << line;
+        lines.push_back(std::stoi(line.substr(at + 7)));
+        const bool instant = line.find("\"target\":\"Boost\"") != std::string::npos ||
+                             line.find("\"op\":\"wait\",\"target\":\"0\"") != std::string::npos;
+        instantInFrame32 += instant && line.rfind("{\"frame\":32,", 0) == 0;
+    }
+    std::vector<int> expected(kInstant + 4);
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i) + 1;
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(instantInFrame32, kInstant);
+}
+
 TEST_F(HeadlessRun, InputCommandsReachTheGameForExactlyTheirFrames) {
     Seen seen;
     auto engine = start(titleAndArena(&seen));

@@ -49,7 +49,7 @@ TEST(ScriptParser, EveryCommandParsesIntoItsOperation) {
         const ScriptCommand& cmd = script.value().commands.front();
         EXPECT_EQ(cmd.line, 3);
         EXPECT_EQ(cmd.op, c.op);
-        EXPECT_EQ(cmd.name, c.name);
+        EXPECT_EQ(script.value().name(cmd), c.name);
         EXPECT_EQ(cmd.key, c.key);
         EXPECT_FLOAT_EQ(cmd.vector.x, c.vector.x);
         EXPECT_FLOAT_EQ(cmd.vector.y, c.vector.y);
@@ -140,12 +140,37 @@ TEST(ScriptParser, WaitForKeepsItsCondition) {
     auto script = parseScript("wait-for scene=LevelSelection\nwait-for scene=3\nwait-for log=ready 1");
     ASSERT_TRUE(script.ok()) << script.error();
     const auto& c = script.value().commands;
-    EXPECT_EQ(c[0].condition.kind, Condition::Kind::Scene);
-    EXPECT_EQ(c[0].condition.value, "LevelSelection");
-    EXPECT_FALSE(c[0].condition.sceneIndex.has_value());
-    EXPECT_EQ(c[1].condition.sceneIndex, 3);
-    EXPECT_EQ(c[2].condition.kind, Condition::Kind::Log);
-    EXPECT_EQ(c[2].condition.text(), "log=ready");
+    auto condition = [&](std::size_t i) { return script.value().condition(c[i]); };
+    EXPECT_EQ(condition(0).kind, Condition::Kind::Scene);
+    EXPECT_EQ(condition(0).value, "LevelSelection");
+    EXPECT_FALSE(condition(0).sceneIndex.has_value());
+    EXPECT_EQ(condition(1).sceneIndex, 3);
+    EXPECT_EQ(condition(2).kind, Condition::Kind::Log);
+    EXPECT_EQ(condition(2).text(), "log=ready");
+}
+
+// A 4 MiB script is half a million lines: a command is a few numbers, and each text is kept once however
+// many lines use it.
+static_assert(sizeof(ScriptCommand) <= 40, "a command holds no strings of its own");
+
+TEST(ScriptParser, ANameOrEventUsedByManyLinesIsKeptOnce) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += i % 2 ? "tap BtnPlay\n" : "wait-for scene=MainMenu 2\n";
+    text += "button down \"Car blue_1\"\nwait-for scene=Garage\nquit\n";
+    auto script = parseScript(text);
+    ASSERT_TRUE(script.ok()) << script.error();
+    const Script& s = script.value();
+    ASSERT_EQ(s.commands.size(), 1003u);
+    EXPECT_EQ(s.names, (std::vector<std::string>{"", "BtnPlay", "Car blue_1"}));
+    ASSERT_EQ(s.conditions.size(), 2u);
+    EXPECT_EQ(s.name(s.commands[1]), "BtnPlay");
+    EXPECT_EQ(s.name(s.commands[999]), "BtnPlay");
+    EXPECT_EQ(s.condition(s.commands[998]).text(), "scene=MainMenu");
+    EXPECT_DOUBLE_EQ(s.commands[998].seconds, 2.0);
+    EXPECT_EQ(s.name(s.commands[1000]), "Car blue_1");
+    EXPECT_EQ(s.condition(s.commands[1001]).value, "Garage");
+    EXPECT_EQ(s.name(s.commands[1002]), "");  // quit names nothing
+    EXPECT_EQ(s.name(s.commands[0]), "");     // a wait-for's index is an event's, not a name's
 }
 
 struct BadLine {
@@ -267,8 +292,7 @@ TEST(ScriptScenes, ScenesNamedByTheScriptAndUntilMustBeInTheBuildList) {
     EXPECT_NE(s.error().find("--until: scene 'Menu' is not in the build list; known: Startup, MainMenu"),
               std::string::npos)
         << s.error();
-    EXPECT_NE(s.error().find("run.txt:2: scene 5 is outside the build list"), std::string::npos)
-        << s.error();
+    EXPECT_NE(s.error().find("run.txt:2: scene 5 is outside the build list"), std::string::npos) << s.error();
     EXPECT_EQ(s.error().find("line 3"), std::string::npos);
     EXPECT_EQ(s.error().find("line 4"), std::string::npos);
 }

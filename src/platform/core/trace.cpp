@@ -1,5 +1,6 @@
 #include "platform/core/trace.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -161,7 +162,7 @@ void Trace::emit(std::string_view event, std::initializer_list<TraceField> field
         line_.append("}\n");
         if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) noteWriteError(errno);
     }
-    if (recording_) {
+    if (recording_ && holds(event)) {
         TraceEvent& e = events_.emplace_back();
         e.frame = frame;
         e.t = t;
@@ -179,6 +180,26 @@ void Trace::emit(std::string_view event, std::initializer_list<TraceField> field
             e.fields.emplace_back(std::string(f.key), std::move(v));
         }
     }
+}
+
+void Trace::setRecordingLimit(std::size_t events, std::function<bool(std::string_view event)> always) {
+    limit_ = events;
+    always_ = std::move(always);
+    heldNames_.clear();
+}
+
+bool Trace::holds(std::string_view event) {
+    if (limit_ == 0 || events_.size() < limit_) return true;
+    if (heldNames_.empty()) {
+        // Crossing the limit: from here on a name already held adds nothing a reader could tell apart.
+        for (const TraceEvent& e : events_)
+            if (std::find(heldNames_.begin(), heldNames_.end(), e.event) == heldNames_.end())
+                heldNames_.push_back(e.event);
+    }
+    if (always_ && always_(event)) return true;
+    if (std::find(heldNames_.begin(), heldNames_.end(), event) != heldNames_.end()) return false;
+    heldNames_.emplace_back(event);
+    return true;
 }
 
 std::vector<TraceEvent> Trace::events(std::string_view event) const {

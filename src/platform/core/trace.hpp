@@ -76,14 +76,24 @@ public:
 
     /// Emits one event.
     void emit(std::string_view event, std::initializer_list<TraceField> fields = {});
+    /// Bounds what recording holds at once. Past `events` held, an event is held only when its name is not
+    /// held yet or `always` says so (the file still gets every event): whoever reads the held events still
+    /// sees each name that happened and every event `always` picks, however many a frame makes. 0 holds all.
+    void setRecordingLimit(std::size_t events, std::function<bool(std::string_view event)> always = {});
     /// Recorded events, oldest first (only while recording).
     const std::vector<TraceEvent>& events() const { return events_; }
     /// Recorded events with this name.
     std::vector<TraceEvent> events(std::string_view event) const;
     /// Forgets recorded events.
-    void clear() { events_.clear(); }
+    void clear() {
+        events_.clear();
+        heldNames_.clear();
+    }
     /// Hands the recorded events over and forgets them (a frame's worth, without a copy).
-    std::vector<TraceEvent> takeEvents() { return std::exchange(events_, {}); }
+    std::vector<TraceEvent> takeEvents() {
+        heldNames_.clear();
+        return std::exchange(events_, {});
+    }
     /// Pushes buffered lines to the file (the engine calls it once per frame).
     void flush();
     /// Why writing the trace file failed (a full disk ...), or empty; the first failure is kept. The file
@@ -95,6 +105,10 @@ private:
     bool recording_ = false;
     const Time* time_ = nullptr;
     std::vector<TraceEvent> events_;
+    std::size_t limit_ = 0;
+    std::function<bool(std::string_view)> always_;
+    std::vector<std::string> heldNames_;  // the names among events_, once past the limit
+    bool holds(std::string_view event);
     std::string line_;  // reused buffer
     std::string writeError_;
     void noteWriteError(int error);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 #include "support/test_game.hpp"
 
 namespace steelshift {
@@ -67,6 +68,45 @@ TEST(Trace, WritesOneEscapedJsonObjectPerLine) {
     ASSERT_EQ(stores.size(), 1u);
     EXPECT_EQ(stores[0].number("value"), 42.0);
     EXPECT_EQ(stores[0].json(), lines[0]);
+}
+
+// A frame of a huge number of events is held in memory only as far as a reader can tell events apart: each
+// name once past the limit, and every event the reader asks for in full. The file misses nothing.
+TEST(Trace, PastItsLimitRecordingHoldsEachNameOnceButTheFileGetsEveryEvent) {
+    testing::TestGame game({}, {}, testing::Platform::none);
+    const auto file = game.folder() / "limited.jsonl";
+    Trace trace;
+    ASSERT_TRUE(trace.open(file));
+    trace.setRecording(true);
+    trace.setRecordingLimit(3, [](std::string_view event) { return event == "log"; });
+    auto names = [](const std::vector<TraceEvent>& events) {
+        std::vector<std::string> out;
+        for (const TraceEvent& e : events) out.push_back(e.event);
+        return out;
+    };
+    const std::vector<std::string> emitted = {"a", "b", "a", "a", "c", "log", "b", "log", "c", "d"};
+    for (std::size_t i = 0; i < emitted.size(); ++i) trace.emit(emitted[i], {{"n", i}});
+    EXPECT_EQ(names(trace.events()), (std::vector<std::string>{"a", "b", "a", "c", "log", "log", "d"}));
+
+    // The next frame starts from nothing held.
+    const std::vector<TraceEvent> frame = trace.takeEvents();
+    EXPECT_EQ(frame.size(), 7u);
+    for (int i = 0; i < 5; ++i) trace.emit("a");
+    EXPECT_EQ(names(trace.events()), (std::vector<std::string>{"a", "a", "a"}));
+    trace.clear();
+    trace.setRecordingLimit(0);
+    for (int i = 0; i < 5; ++i) trace.emit("a");
+    EXPECT_EQ(trace.events().size(), 5u);
+    trace.flush();
+
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), emitted.size() + 10);
+    for (std::size_t i = 0; i < emitted.size(); ++i) {
+        EXPECT_NE(lines[i].find(cat("\"event\":\"", emitted[i], "\",\"n\":", i, "}")), std::string::npos)
+            << lines[i];
+    }
 }
 
 }  // namespace
