@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "content/combat_arena.hpp"
 #include "content/robot_arena.hpp"
 #include "content/runner_course.hpp"
 #include "platform/core/engine.hpp"
@@ -86,8 +87,10 @@ std::vector<SceneEntry> gameScenes() {
     list.push_back(built(kRobotArenaName, buildRobotArena));      // 46: the robot player's test yard
     list.push_back(built(kRunnerCourseName, buildRunnerCourse));  // 47: the runner's straight test course
 
-    addLevels(list, mainLevelsOf(2));  // 48 .. 51
-    addLevels(list, mainLevelsOf(3));  // 52 .. 55: the last level of the build opens the next category
+    list.push_back(built(kCombatArenaName, buildCombatArena));    // 48: every enemy of the on-foot fights
+
+    addLevels(list, mainLevelsOf(2));  // 49 .. 52
+    addLevels(list, mainLevelsOf(3));  // 53 .. 56: the last level of the build opens the next category
     return list;
 }
 
