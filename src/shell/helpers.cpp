@@ -1,5 +1,6 @@
 #include "shell/helpers.hpp"
 
+#include "ads/ad_placements.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/net/net.hpp"
 
@@ -33,6 +34,10 @@ bool openAddress(Behaviour& self, std::string_view address) {
         return false;
     }
     return web->openUrl(address);
+}
+
+void showGameplayEndAd(Behaviour& self) {
+    MoPubAds::showAd(self.engine(), MoPubAds::_interstitialOnGpEndId);
 }
 
 }  // namespace steelshift

@@ -25,5 +25,8 @@ void setActiveIfThere(const Ref<GameObject>& object, bool active);
 /// Opens `address` for the player through the web service; without one (a bare test engine) it only writes
 /// a debug line. True when the address was handed on.
 bool openAddress(Behaviour& self, std::string_view address);
+/// Shows the end-of-gameplay interstitial (`_interstitialOnGpEndId`): what gameplay behaviours above the
+/// shell show before they open a result dialog.
+void showGameplayEndAd(Behaviour& self);
 
 }  // namespace steelshift
