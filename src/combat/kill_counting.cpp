@@ -157,6 +157,7 @@ void RobotHealth::struck(const GameObject& other) {
     const bool hurts = other.compareTag("bolt") || other.compareTag("Bullet_swat") || oneOf(other.name(), kHandWeapons);
     if (!hurts || down_ || !healthbar) return;
     Image& bar = *healthbar;
+    log().debug("RobotHealth: hit by ", other.name());
     bar.setFillAmount(bar.fillAmount() - 0.1f);
     if (bar.fillAmount() < 0.3f) {
         setActiveIfThere(playersmoke, true);

@@ -59,55 +59,63 @@ constexpr std::array kDepotBlocks{
 
 using F = Foe;
 // clang-format off
-// Level 1 (index 4): ten kills and the rate-us ending; a brawl of fighters and axe men with two gunmen behind.
+// The gangsters stand along the main street (x -8 .. 8) and the cross street (z 0 .. 8) far enough apart that
+// the robot meets them a few at a time; gunmen stand behind the brawlers.
+// Level 1 (index 4): ten kills and the rate-us ending: fighters and axe men one after another up the street and
+// along the cross street, three slow gunmen pacing at the west end.
 constexpr std::array kL1Foes{
-    FoeRow{F::Fighter, 1, {-6, 0, 16}}, FoeRow{F::Fighter, 2, {6, 0, 18}},
-    FoeRow{F::AxeMan, 1, {-4, 0, 28}, 180, {4, 0, 28}}, FoeRow{F::AxeMan, 2, {5, 0, 34}, 180, {-5, 0, 34}},
-    FoeRow{F::Fighter, 3, {-6, 0, 40}}, FoeRow{F::Fighter, 4, {6, 0, 42}},
-    FoeRow{F::AxeMan, 3, {-2, 0, 50}}, FoeRow{F::AxeMan, 4, {3, 0, 54}},
-    FoeRow{F::Gunman, 1, {-10, 0, 58}, 180, {-4, 0, 58}}, FoeRow{F::Gunman, 2, {10, 0, 60}, 180, {4, 0, 60}},
-    FoeRow{F::Gunman, 3, {0, 0, 66}},
+    FoeRow{F::Fighter, 1, {-3, 0, -38}}, FoeRow{F::AxeMan, 1, {3, 0, -22}, 180, {-3, 0, -22}},
+    FoeRow{F::Fighter, 2, {4, 0, -6}}, FoeRow{F::AxeMan, 2, {-3, 0, 10}, 180, {3, 0, 10}},
+    FoeRow{F::Fighter, 3, {-4, 0, 26}}, FoeRow{F::AxeMan, 3, {3, 0, 42}, 180, {-3, 0, 42}},
+    FoeRow{F::Fighter, 4, {24, 0, 56}, -90}, FoeRow{F::AxeMan, 4, {44, 0, 56}, -90, {44, 0, 48}},
+    FoeRow{F::Gunman, 1, {-24, 0, 58}, 90, {-24, 0, 52}}, FoeRow{F::Gunman, 2, {-44, 0, 52}, 90, {-44, 0, 58}},
+    FoeRow{F::Gunman, 3, {-60, 0, 60}, 90, {-60, 0, 54}},
 };
-constexpr std::array kL1Civilians{CivilianRow{{-10, 0, 4}, {-10, 0, 60}, {0.9f, 0.8f, 0.2f, 1}}};
+constexpr std::array kL1Civilians{CivilianRow{{-10, 0, -40}, {-10, 0, 60}, {0.9f, 0.8f, 0.2f, 1}}};
 // Level 2 (index 5): two fist fighters in the street, passers-by on the pavements.
-constexpr std::array kL2Foes{FoeRow{F::Fighter, 1, {-5, 0, 22}}, FoeRow{F::Fighter, 2, {5, 0, 30}}};
-constexpr std::array kL2Civilians{CivilianRow{{-10, 0, 2}, {-10, 0, 50}, {0.3f, 0.6f, 0.9f, 1}},
-                                  CivilianRow{{10, 0, 48}, {10, 0, 6}, {0.9f, 0.4f, 0.7f, 1}}};
-// Level 3 (index 6): two fighters chase a passer-by as soon as the robot enters the crossing; both must go
-// down before they reach her.
-constexpr std::array kL3Foes{FoeRow{F::Fighter, 1, {-8, 0, 36}, 90}, FoeRow{F::Fighter, 2, {-8, 0, 40}, 90}};
-constexpr std::array kL3Civilians{CivilianRow{{10, 0, 44}, {10, 0, 8}, {0.5f, 0.9f, 0.5f, 1}}};
-constexpr ChaseRow kL3Chase{{2, 0, 46}, {4, 0, 110}, {0, 1.5f, 6}, {14, 3, 4}};
-// Level 4 (index 7): two gunmen behind an axe man, the swat man covering the crossing.
-constexpr std::array kL4Foes{FoeRow{F::AxeMan, 1, {0, 0, 18}, 180, {0, 0, 26}},
-                             FoeRow{F::Gunman, 1, {-7, 0, 30}, 180, {-2, 0, 30}},
-                             FoeRow{F::Gunman, 2, {7, 0, 34}, 180, {2, 0, 34}}, FoeRow{F::Swat, 1, {12, 0, 52}}};
-constexpr std::array kL4Civilians{CivilianRow{{-10, 0, 50}, {-10, 0, 4}, {0.8f, 0.8f, 0.8f, 1}}};
-// Enemies 1 (index 9): six kills in the depot; three gunmen, two axe men, two fighters and a robot.
+constexpr std::array kL2Foes{FoeRow{F::Fighter, 1, {-5, 0, 0}}, FoeRow{F::Fighter, 2, {5, 0, 22}}};
+constexpr std::array kL2Civilians{CivilianRow{{-10, 0, -30}, {-10, 0, 50}, {0.3f, 0.6f, 0.9f, 1}},
+                                  CivilianRow{{10, 0, 48}, {10, 0, -30}, {0.9f, 0.4f, 0.7f, 1}}};
+// Level 3 (index 6): the robot crossing the line at z 30 sets two fighters after a passer-by, who flees east
+// along the north street; both must go down before they reach her.
+constexpr std::array kL3Foes{FoeRow{F::Fighter, 1, {-6, 0, 50}, 90}, FoeRow{F::Fighter, 2, {-8, 0, 54}, 90}};
+constexpr std::array kL3Civilians{CivilianRow{{10, 0, -30}, {10, 0, 20}, {0.5f, 0.9f, 0.5f, 1}}};
+constexpr ChaseRow kL3Chase{{6, 0, 44}, {66, 0, 44}, {0, 1.5f, 30}, {14, 3, 3}};
+// Level 4 (index 7): two axe men before the gunmen, the swat man covering the east street.
+constexpr std::array kL4Foes{FoeRow{F::AxeMan, 1, {0, 0, -20}, 180, {0, 0, -10}},
+                             FoeRow{F::AxeMan, 2, {4, 0, 6}, 180, {-4, 0, 6}},
+                             FoeRow{F::Gunman, 1, {-6, 0, 36}}, FoeRow{F::Gunman, 2, {6, 0, 50}},
+                             FoeRow{F::Swat, 1, {56, 0, 4}, -90}};
+constexpr std::array kL4Civilians{CivilianRow{{-10, 0, 50}, {-10, 0, -30}, {0.8f, 0.8f, 0.8f, 1}}};
+// Enemies 1 (index 9): six kills in the depot: four fighters and two axe men one after another, three gunmen at
+// the far end; a robot guards the west.
 constexpr std::array kE1Foes{
-    FoeRow{F::Fighter, 1, {-4, 0, 16}}, FoeRow{F::Fighter, 2, {4, 0, 20}},
-    FoeRow{F::AxeMan, 1, {0, 0, 28}, 180, {-6, 0, 28}}, FoeRow{F::AxeMan, 2, {2, 0, 36}, 180, {8, 0, 36}},
-    FoeRow{F::Gunman, 1, {-6, 0, 42}}, FoeRow{F::Gunman, 2, {6, 0, 44}}, FoeRow{F::Gunman, 3, {0, 0, 48}},
-    FoeRow{F::EnemyRobot, 2, {-18, 0, 6}, 90, {-18, 0, 14}},
+    FoeRow{F::Fighter, 1, {-3, 0, -38}}, FoeRow{F::AxeMan, 1, {3, 0, -22}, 180, {-3, 0, -22}},
+    FoeRow{F::Fighter, 2, {4, 0, -6}}, FoeRow{F::Fighter, 3, {-4, 0, 10}},
+    FoeRow{F::AxeMan, 2, {-3, 0, 26}, 180, {3, 0, 26}}, FoeRow{F::Fighter, 4, {4, 0, 42}},
+    FoeRow{F::Gunman, 1, {-6, 0, 58}}, FoeRow{F::Gunman, 2, {6, 0, 62}}, FoeRow{F::Gunman, 3, {0, 0, 66}},
+    FoeRow{F::EnemyRobot, 2, {-50, 0, -6}, 90, {-50, 0, 6}},
 };
-// Enemies 2 (index 10): a sentry sweeps the yard while three fighters and an axe man close in.
+// Enemies 2 (index 10): a sentry sweeps the east of the depot while three fighters and an axe man close in.
 constexpr std::array kE2Foes{
-    FoeRow{F::Fighter, 1, {-6, 0, 18}}, FoeRow{F::Fighter, 2, {6, 0, 22}}, FoeRow{F::Fighter, 3, {0, 0, 32}},
-    FoeRow{F::AxeMan, 1, {0, 0, 40}, 180, {8, 0, 40}}, FoeRow{F::Sentry, 1, {18, 0, 40}, -90, {18, 0, 30}},
+    FoeRow{F::Fighter, 1, {-5, 0, -28}}, FoeRow{F::Fighter, 2, {5, 0, -12}}, FoeRow{F::Fighter, 3, {0, 0, 10}},
+    FoeRow{F::AxeMan, 1, {0, 0, 30}, 180, {8, 0, 30}}, FoeRow{F::Sentry, 1, {52, 0, 4}, -90, {52, 0, -8}},
 };
-// Enemies 3 (index 11): the gunmen's yard, a robot and the swat man on the flanks.
+// Enemies 3 (index 11): two fighters and an axe man at the kerbs of the main street, the gunmen's yard at its
+// north end before the barrier; a robot and the swat man on the flanks.
 constexpr std::array kE3Foes{
-    FoeRow{F::Fighter, 1, {0, 0, 16}}, FoeRow{F::Gunman, 1, {-6, 0, 26}, 180, {-2, 0, 26}},
-    FoeRow{F::Gunman, 2, {6, 0, 30}, 180, {2, 0, 30}}, FoeRow{F::Gunman, 3, {0, 0, 40}},
-    FoeRow{F::EnemyRobot, 3, {18, 0, 12}, -90, {18, 0, 22}}, FoeRow{F::Swat, 1, {-18, 0, 44}, 90},
+    FoeRow{F::Fighter, 1, {5, 0, -30}}, FoeRow{F::AxeMan, 1, {-5, 0, -14}, 180, {-8, 0, -14}},
+    FoeRow{F::Fighter, 2, {5, 0, 2}},
+    FoeRow{F::Gunman, 1, {-6, 0, 36}}, FoeRow{F::Gunman, 2, {6, 0, 40}}, FoeRow{F::Gunman, 3, {-2, 0, 45}},
+    FoeRow{F::EnemyRobot, 3, {52, 0, -6}, -90, {52, 0, 8}}, FoeRow{F::Swat, 1, {-56, 0, 4}, 90},
 };
 // Enemies 4 (index 12): everything at once: four axe men, two fighters, two robots, the sentry, the swat man.
 constexpr std::array kE4Foes{
-    FoeRow{F::AxeMan, 1, {-4, 0, 16}, 180, {4, 0, 16}}, FoeRow{F::AxeMan, 2, {4, 0, 24}, 180, {-4, 0, 24}},
-    FoeRow{F::Fighter, 3, {-6, 0, 30}}, FoeRow{F::Fighter, 4, {6, 0, 32}},
-    FoeRow{F::AxeMan, 3, {-2, 0, 40}}, FoeRow{F::AxeMan, 4, {2, 0, 44}},
-    FoeRow{F::EnemyRobot, 4, {-18, 0, 8}, 90, {-18, 0, 18}}, FoeRow{F::EnemyRobot, 5, {18, 0, 8}, -90, {18, 0, 18}},
-    FoeRow{F::Sentry, 1, {-18, 0, 44}, 90, {-18, 0, 36}}, FoeRow{F::Swat, 1, {18, 0, 46}, -90},
+    FoeRow{F::AxeMan, 1, {-4, 0, -30}, 180, {4, 0, -30}}, FoeRow{F::AxeMan, 2, {4, 0, -16}, 180, {-4, 0, -16}},
+    FoeRow{F::Fighter, 3, {-6, 0, -2}}, FoeRow{F::Fighter, 4, {6, 0, 14}},
+    FoeRow{F::AxeMan, 3, {-2, 0, 30}}, FoeRow{F::AxeMan, 4, {2, 0, 44}},
+    FoeRow{F::EnemyRobot, 4, {-52, 0, -8}, 90, {-52, 0, 8}}, FoeRow{F::EnemyRobot, 5, {52, 0, -8}, -90, {52, 0, 8}},
+    FoeRow{F::Sentry, 1, {-52, 0, 44}, 90, {-52, 0, 34}}, FoeRow{F::Swat, 1, {56, 0, 46}, -90},
 };
 constexpr std::array<CivilianRow, 0> kNoCivilians{};
 
@@ -116,7 +124,7 @@ constexpr Vec4 kYard{0.40f, 0.38f, 0.33f, 1.0f};
 
 constexpr std::array kLevels{
     MissionLevel{"Mission1_Level1", "Robot City, Main Street: a gang has taken the crossing. Knock ten of them down.",
-                 kAsphalt, 70, kCityBlocks, kL1Foes, kL1Civilians},
+                 kAsphalt, 70, kCityBlocks, kL1Foes, kL1Civilians, nullptr, 3.0f},
     MissionLevel{"Mission1_Level2", "Two brawlers are picking on passers-by. Stop them.", kAsphalt, 70, kCityBlocks,
                  kL2Foes, kL2Civilians},
     MissionLevel{"Mission1_Level3", "Two fighters will chase a woman up the street. Take them both down before they reach her.",
@@ -189,22 +197,43 @@ Image& gangsterBar(Canvas& hud, std::string_view name) {
                    {0.9f, 0.2f, 0.2f, 1.0f});
 }
 
-void countKills(Enemy& e, Canvas& hud) {
+void countKills(World& w, Enemy& e, Canvas& hud) {
+    // In the robot missions the health bar decides a gangster's fall. The melee hit counter would take each
+    // punch first (it switches the punch off, so one swing counts once) and leave the bar untouched.
+    if (e.counter) w.destroy(*e.counter);
     auto& counter = e.root->addComponent<GangstersHit_counter>();
     counter.healthbar = gangsterBar(hud, e.root->name());
     counter.Gangster = e.root;
     counter.shotspawn = e.gun;
     counter.minimapicon = e.marker;
     counter.walkactive = e.walkVolume;
+    // The volume that sends it after the player goes with it: a fallen gangster is not woken again.
+    counter.walkactive2 = e.wakeVolume;
 }
 
-Enemy placeFoe(World& w, const FoeRow& row, const EnemyPlace& base, Canvas& hud, int index) {
+constexpr float kShooterFirerate = 1.2f;  // the swat man, the robots and the sentry
+
+Enemy placeKind(World& w, const FoeRow& row, const EnemyPlace& p);
+
+Enemy placeFoe(World& w, const MissionLevel& level, const FoeRow& row, const EnemyPlace& base, Canvas& hud,
+               int index) {
     EnemyPlace p = base;
+    // Close wake-up and fire volumes: the gang comes at the robot a few at a time, not all down the street.
+    p.wakeRadius = 6.0f;
     p.number = row.number;
     p.at = row.at;
     p.facing = row.facing;
     if (row.patrol != Vec3(0.0f))
         p.patrol = patrolPath(w, "Patrol" + std::to_string(index), {row.at, row.patrol});
+    Enemy e = placeKind(w, row, p);
+    // The city's guns fire slower than the arena's: a robot that takes ten hits must live through a few
+    // gunmen, one at a time.
+    if (e.mover) e.mover->firerate = row.kind == Foe::Gunman ? level.gunmanFirerate : kShooterFirerate;
+    if (row.kind == Foe::Gunman || row.kind == Foe::Fighter || row.kind == Foe::AxeMan) countKills(w, e, hud);
+    return e;
+}
+
+Enemy placeKind(World& w, const FoeRow& row, const EnemyPlace& p) {
     Enemy e;
     switch (row.kind) {
     case Foe::Gunman:
@@ -225,9 +254,32 @@ Enemy placeFoe(World& w, const FoeRow& row, const EnemyPlace& base, Canvas& hud,
     case Foe::Sentry:
         return sentry(w, p);
     }
-    countKills(e, hud);
     return e;
 }
+
+}  // namespace
+
+AnimatorControllerRef civilianController() {
+    static const AnimatorControllerRef controller = [] {
+        auto c = std::make_shared<AnimatorController>("Civilian");
+        c->addBool("Ignore");
+        c->addState("walking_inPlace", 1.0f).rotation("Coat", 0.0f, {0, 0, 4}).rotation("Coat", 0.5f, {0, 0, -4})
+            .rotation("Coat", 1.0f, {0, 0, 4});
+        c->addState("idle", 1.0f);
+        c->addState("running_inPlace", 0.5f).rotation("Coat", 0.0f, {10, 0, 6}).rotation("Coat", 0.25f, {10, 0, -6})
+            .rotation("Coat", 0.5f, {10, 0, 6});
+        AnimationClip fall("zombie_death", 1.0f, WrapMode::ClampForever);
+        fall.rotation("Coat", 0.0f, {0, 0, 0}).rotation("Coat", 1.0f, {85, 0, 0});
+        fall.rotation("Head", 0.0f, {0, 0, 0}).rotation("Head", 1.0f, {85, 0, 0});
+        c->addState("zombie_death", std::move(fall));
+        c->addTransition("walking_inPlace", "idle").when("Ignore", true);
+        c->addTransition("idle", "walking_inPlace").when("Ignore", false);
+        return c;
+    }();
+    return controller;
+}
+
+namespace {
 
 GameObject& civilianBody(World& w, std::string_view name, const Vec3& at, const Vec4& coat) {
     GameObject& root = w.object(name).tag("Civilian").at(at + Vec3(0.0f, 0.95f, 0.0f));
@@ -235,7 +287,7 @@ GameObject& civilianBody(World& w, std::string_view name, const Vec3& at, const 
     body.setMass(60.0f);
     body.setConstraints(RigidbodyConstraints::FreezeRotation);
     root.addComponent<CapsuleCollider>(0.38f, 1.8f);
-    root.addComponent<Animator>(gangsterController());
+    root.addComponent<Animator>(civilianController());
     NavAgent& agent = root.addComponent<NavAgent>();
     agent.setBaseOffset(0.95f);
     agent.setSpeed(3.0f);  // a little slower than her chasers (3.2)
@@ -377,6 +429,8 @@ RobotMission buildRobotMissionParts(World& w) {
     Canvas& pad = kit::canvas(w, "PlayerCanvas");
     pad.sortOrder = -1;
     m.panels = playerPanels(pad, m.player);
+    // The on-foot attacks beside the robot's own: the bolt gun reaches a gunman from outside his fire.
+    m.attacks = onFootAttacks(w, m.player, pad);
     m.panels.robotPanel->setActive(false);  // the briefing's play button brings it
     // The robot waits for the play button too.
     m.player.control->setEnabled(false);
@@ -411,7 +465,7 @@ RobotMission buildRobotMissionParts(World& w) {
     base.playerModel = m.player.character->transform();
     base.hud = &hud;
     int i = 0;
-    for (const FoeRow& row : level.foes) m.enemies.push_back(placeFoe(w, row, base, hud, i++));
+    for (const FoeRow& row : level.foes) m.enemies.push_back(placeFoe(w, level, row, base, hud, i++));
     i = 0;
     for (const CivilianRow& row : level.civilians) m.civilians.emplace_back(walkingCivilian(w, row, i++));
     if (level.chase) m.civilians.emplace_back(chasedCivilian(w, *level.chase, f, m.enemies));

@@ -67,7 +67,13 @@ struct MissionLevel {
     std::span<const FoeRow> foes;
     std::span<const CivilianRow> civilians;
     const ChaseRow* chase = nullptr;
+    /// Seconds between a gunman's shots: the first level's gang shoots slowest.
+    float gunmanFirerate = 1.6f;
 };
+
+/// The civilians' controller: "walking_inPlace" (a stride of the coat), "idle" while the bool "Ignore" holds,
+/// "running_inPlace" and "zombie_death" (played by name).
+AnimatorControllerRef civilianController();
 
 /// The eight levels, in build order.
 std::span<const MissionLevel> missionLevels();
@@ -79,6 +85,7 @@ struct RobotMission {
     LevelFrame frame;
     PlayerRobot player;
     PlayerPanels panels;
+    OnFootAttacks attacks;
     Ref<ThirdPersonOrbitCam> orbit;
     Ref<GameObject> robotCam;
     Ref<Destroycounter> counter;
