@@ -483,6 +483,9 @@ RobotMission buildRobotMissionParts(World& w) {
     m.counter = counter;
 
     m.map = minimap(w, root.transform(), {0.0f, 0.0f, 0.0f}, level.halfSize + 4.0f);
+    // Below the frame's pause button, which sits in the same corner.
+    m.map.panel->getComponent<UiRect>()->setLayout(
+        RectLayout::anchored({1.0f, 1.0f}, {-16.0f, -96.0f}, {220.0f, 220.0f}, {1.0f, 1.0f}));
     start.minimap = m.map.panel;
     return m;
 }

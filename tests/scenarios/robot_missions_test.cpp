@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "combat/kill_counting.hpp"
 #include "content/build_list.hpp"
 #include "content/robot_missions.hpp"
@@ -103,7 +105,12 @@ TEST_P(EveryLevel, IsWonByTheAutopilotFromItsButtonAndNextLoadsTheFollowingScene
     r.play();
     ASSERT_TRUE(r.on("RobotPanel"));
     testing::Autopilot pilot(r.game);
+    const double from = r.game.time().now();
+    const auto wall = std::chrono::steady_clock::now();
     const bool won = pilot.playUntil([&] { return r.on("success"); }, 600.0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - wall;
+    // How much faster than real time a headless win runs (reported, never asserted).
+    RecordProperty("gameSecondsPerWallSecond", std::to_string((r.game.time().now() - from) / took.count()));
     ASSERT_TRUE(won) << l.scene << ": " << ::testing::PrintToString(r.dialogs()) << " after "
                      << r.game.time().now() << " s, " << pilot.punches() << " attacks, count "
                      << Destroycounter::count;
