@@ -8,7 +8,8 @@
 
 namespace steelshift {
 
-// --- CharterScript -------------------------------------------------------------------------------------------
+// --- CharterScript
+// -------------------------------------------------------------------------------------------
 
 void CharterScript::start() {
     Targets.clear();
@@ -48,7 +49,8 @@ void CharterScript::update() {
     }
 }
 
-// --- thegoal, lookatplayer -------------------------------------------------------------------------------------
+// --- thegoal, lookatplayer
+// -------------------------------------------------------------------------------------
 
 void thegoal::update() {
     Transform* target = goal.get();
@@ -65,7 +67,8 @@ void lookatplayer::update() {
         if (glm::length(t->position() - transform().position()) > 1e-4f) transform().lookAt(*t);
 }
 
-// --- shared helpers --------------------------------------------------------------------------------------------
+// --- shared helpers
+// --------------------------------------------------------------------------------------------
 
 namespace combat {
 
@@ -121,6 +124,15 @@ HitPoint overlapPoint(const Collider& volume, const Transform& self) {
     const Vec3 at = volume.bounds().center;
     const Vec3 away = self.position() - at;
     return {at, glm::length(away) > 1e-4f ? glm::normalize(away) : kUp};
+}
+
+bool punchReaches(const Collider& volume, const GameObject& body) {
+    const CapsuleCollider* capsule = body.getComponent<CapsuleCollider>();
+    if (!capsule || !capsule->enabled() || !capsule->simulated()) return false;
+    const Bounds a = volume.bounds();
+    const Bounds b = capsule->bounds();
+    const Vec3 gap = glm::abs(a.center - b.center) - (a.extents + b.extents);
+    return gap.x <= 0.0f && gap.y <= 0.0f && gap.z <= 0.0f;
 }
 
 void spawnAt(World& world, const Prefab& effect, const HitPoint& at) {

@@ -94,6 +94,9 @@ HitPoint firstContact(const Collision& collision);
 /// The player's punch volumes are triggers inside the player's own body (a solid one would shove the player
 /// itself), so an enemy hears a punch as their overlap and treats it as the collision it stands for.
 HitPoint overlapPoint(const Collider& volume, const Transform& self);
+/// True when a punch volume's overlap reaches `body` itself: its capsule is on and their boxes meet (the
+/// body also hears overlaps with the trigger volumes it carries, which are no hit).
+bool punchReaches(const Collider& volume, const GameObject& body);
 /// A copy of `effect` at `at`, its up axis along the normal, gone after 1 s.
 void spawnAt(World& world, const Prefab& effect, const HitPoint& at);
 /// spawnAt the first contact point.

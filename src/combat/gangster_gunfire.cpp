@@ -81,7 +81,8 @@ void gunmanStops(World& world, int n, bool keepFire) {
 
 }  // namespace combat
 
-// --- range exit ------------------------------------------------------------------------------------------------
+// --- range exit
+// ------------------------------------------------------------------------------------------------
 
 void ExitPlayer_EnemyRange::onTriggerExit(Collider& other) {
     if (!combat::isPlayer(other.gameObject())) return;
@@ -93,7 +94,8 @@ void ExitPlayer_EnemyRange::onTriggerExit(Collider& other) {
     enableMover(shotSpawn.get(), false);
 }
 
-// --- Gangster_hit ----------------------------------------------------------------------------------------------
+// --- Gangster_hit
+// ----------------------------------------------------------------------------------------------
 
 void Gangster_hit::Gangster3_Fire_player() {
     combat::gunmanFires(world(), 3, false);
@@ -126,8 +128,8 @@ void Gangster_hit::onTriggerEnter(Collider& other) {
     const GameObject& entering = other.gameObject();
     const std::string own = gameObject().name();  // a copy: reveal() may switch us off
     if (combat::isPlayer(entering)) {
-        static constexpr std::array<std::string_view, 4> kRevealOnly{"Driver1_firehit", "Driver1_fighthit",
-                                                                     "Driver1_Axemanhit", "Driver1_Stickmanhit"};
+        static constexpr std::array<std::string_view, 4> kRevealOnly{
+            "Driver1_firehit", "Driver1_fighthit", "Driver1_Axemanhit", "Driver1_Stickmanhit"};
         if (const int n = numberIn(own, "Gangster", "_firehit")) {
             reveal();
             combat::gunmanFires(world(), n, false);
@@ -165,7 +167,8 @@ void Gangster_hit::onTriggerExit(Collider& other) {
     }
 }
 
-// --- group, single and re-fire volumes -------------------------------------------------------------------------
+// --- group, single and re-fire volumes
+// -------------------------------------------------------------------------
 
 void Droup_hitfire::onTriggerEnter(Collider& other) {
     if (!combat::isPlayer(other.gameObject())) return;
@@ -231,7 +234,8 @@ void Againfire_firegangsters::onTriggerEnter(Collider& other) {
     enableMover(world().findWithTag(gunmanGun(n)), true);
 }
 
-// --- robot-mission shooters ------------------------------------------------------------------------------------
+// --- robot-mission shooters
+// ------------------------------------------------------------------------------------
 
 void Enemyhitfire::onTriggerEnter(Collider& other) {
     if (!combat::isPlayer(other.gameObject())) return;
@@ -305,7 +309,8 @@ void Enemyhitfire2::onTriggerEnter(Collider& other) {
 }
 
 void EnemyFireoff::onTriggerEnter(Collider&) {
-    for (auto [robotTag, gunTag] : {std::pair{"enemyRobot", "Fire Enemy"}, std::pair{"enemyRobot2", "Fire Enemy2"}}) {
+    for (auto [robotTag, gunTag] :
+         {std::pair{"enemyRobot", "Fire Enemy"}, std::pair{"enemyRobot2", "Fire Enemy2"}}) {
         GameObject* robot = world().findWithTag(robotTag);
         if (!robot) continue;
         combat::enable<CharterScript>(robot, true);
@@ -315,7 +320,8 @@ void EnemyFireoff::onTriggerEnter(Collider&) {
     }
 }
 
-// --- the sentry ------------------------------------------------------------------------------------------------
+// --- the sentry
+// ------------------------------------------------------------------------------------------------
 
 void Enemyraycast::awake() {
     myTransform = transform();
@@ -350,7 +356,8 @@ void Enemyraycast::update() {
     }
 }
 
-// --- enemy robot health ----------------------------------------------------------------------------------------
+// --- enemy robot health
+// ----------------------------------------------------------------------------------------
 
 void Enemyrobothealthbar::onCollisionEnter(const Collision& collision) {
     if (!combat::hitObject(collision).compareTag("bolt")) return;
@@ -384,7 +391,8 @@ void helilocalrotation::update() {
     transform().setLocalRotation(kIdentity);
 }
 
-// --- hand-weapon effects ---------------------------------------------------------------------------------------
+// --- hand-weapon effects
+// ---------------------------------------------------------------------------------------
 
 template <bool Enemy>
 void WeaponEffect<Enemy>::onCollisionEnter(const Collision& collision) {

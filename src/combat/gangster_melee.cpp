@@ -54,7 +54,8 @@ GangsterGroup gangsterGroupOf(std::string_view name) {
 }
 
 namespace combat {
-void drawAxe(Behaviour& owner, GameObject& body, const Ref<GameObject>& axe, const Ref<GameObject>& walkactive) {
+void drawAxe(Behaviour& owner, GameObject& body, const Ref<GameObject>& axe,
+             const Ref<GameObject>& walkactive) {
     setActive(axe, true);
     owner.startSequence("Axecollider_true", enableCapsuleLater(axe, 2.0f));
     enable<CharterScript>(&body, false);
@@ -65,14 +66,16 @@ void drawAxe(Behaviour& owner, GameObject& body, const Ref<GameObject>& axe, con
 }
 }  // namespace combat
 
-// --- EnemyHitcounter -------------------------------------------------------------------------------------------
+// --- EnemyHitcounter
+// -------------------------------------------------------------------------------------------
 
 void EnemyHitcounter::onCollisionEnter(const Collision& collision) {
     hit(combat::hitObject(collision), combat::firstContact(collision));
 }
 
 void EnemyHitcounter::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) hit(other.gameObject(), combat::overlapPoint(other, transform()));
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject()))
+        hit(other.gameObject(), combat::overlapPoint(other, transform()));
 }
 
 void EnemyHitcounter::hit(GameObject& other, const combat::HitPoint& at) {
@@ -196,7 +199,8 @@ Sequence EnemyHitcounter::lookatplayeroff() {
     combat::enable<lookatplayer>(&gameObject(), false);
 }
 
-// --- fist fighters ---------------------------------------------------------------------------------------------
+// --- fist fighters
+// ---------------------------------------------------------------------------------------------
 
 void Gangster_fight::onCollisionEnter(const Collision& collision) {
     if (!combat::hitObject(collision).compareTag("Player")) return;
@@ -225,14 +229,15 @@ void GangsterRun::onTriggerExit(Collider& other) {
     combat::setBool(body, "run_player", true);
 }
 
-// --- axe men ---------------------------------------------------------------------------------------------------
+// --- axe men
+// ---------------------------------------------------------------------------------------------------
 
 void AxeManController::onCollisionEnter(const Collision& collision) {
     touched(combat::hitObject(collision));
 }
 
 void AxeManController::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) touched(other.gameObject());
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject())) touched(other.gameObject());
 }
 
 void AxeManController::touched(const GameObject& other) {
@@ -278,7 +283,8 @@ void Axeman_run::onTriggerExit(Collider& other) {
     combat::setActive(Exitplayer, true);
     combat::setActive(Axe, false);
     combat::enable<CapsuleCollider>(Axe, false);
-    const bool named = self.name() == "Walk active_gangster1_axeman" || self.name() == "Walk active_gangster2_axeman";
+    const bool named =
+        self.name() == "Walk active_gangster1_axeman" || self.name() == "Walk active_gangster2_axeman";
     self.setActive(false);
     if (!named) return;
     combat::enable<thegoal>(Gangster, true);
@@ -286,7 +292,8 @@ void Axeman_run::onTriggerExit(Collider& other) {
 }
 
 void AgainFight::onCollisionEnter(const Collision& collision) {
-    if (combat::hitObject(collision).compareTag("Player")) combat::drawAxe(*this, gameObject(), Axe, walkactive);
+    if (combat::hitObject(collision).compareTag("Player"))
+        combat::drawAxe(*this, gameObject(), Axe, walkactive);
 }
 
 void FightEnemy::onCollisionEnter(const Collision& collision) {
@@ -294,7 +301,7 @@ void FightEnemy::onCollisionEnter(const Collision& collision) {
 }
 
 void FightEnemy::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) touched(other.gameObject());
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject())) touched(other.gameObject());
 }
 
 void FightEnemy::touched(const GameObject& other) {
@@ -309,7 +316,7 @@ void FighterController::onCollisionEnter(const Collision& collision) {
 }
 
 void FighterController::onTriggerEnter(Collider& other) {
-    if (isPunch(other.gameObject())) touched(other.gameObject());
+    if (isPunch(other.gameObject()) && combat::punchReaches(other, gameObject())) touched(other.gameObject());
 }
 
 void FighterController::touched(const GameObject& other) {
@@ -319,7 +326,8 @@ void FighterController::touched(const GameObject& other) {
     combat::setActive(walkagain, true);
 }
 
-// --- wake-up volumes -------------------------------------------------------------------------------------------
+// --- wake-up volumes
+// -------------------------------------------------------------------------------------------
 
 void FighterEnemyResponse::onTriggerEnter(Collider& other) {
     if (!combat::isPlayer(other.gameObject())) return;
@@ -349,7 +357,8 @@ void EnemyResponse::onTriggerEnter(Collider& other) {
     gameObject().setActive(false);
 }
 
-// --- drivers ---------------------------------------------------------------------------------------------------
+// --- drivers
+// ---------------------------------------------------------------------------------------------------
 
 void DriverAttack::onCollisionEnter(const Collision& collision) {
     if (!combat::isPlayer(combat::hitObject(collision)) || gameObject().name() != "Driver1_Fighter") return;

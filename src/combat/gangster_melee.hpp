@@ -175,7 +175,8 @@ public:
 namespace combat {
 /// The axe comes out: axe on (its collider 2 s later, through `owner`), the patrol stops, the body faces the
 /// player and stands to fight ("g_fight"), the walk-away volume comes on.
-void drawAxe(Behaviour& owner, GameObject& body, const Ref<GameObject>& axe, const Ref<GameObject>& walkactive);
+void drawAxe(Behaviour& owner, GameObject& body, const Ref<GameObject>& axe,
+             const Ref<GameObject>& walkactive);
 }  // namespace combat
 
 }  // namespace steelshift

@@ -35,7 +35,8 @@ void setPlayerGun(World& w, bool on) {
 
 }  // namespace
 
-// --- Shoot ---------------------------------------------------------------------------------------------------
+// --- Shoot
+// ---------------------------------------------------------------------------------------------------
 
 void Shoot::punch(std::string_view state, bool both) {
     World& w = world();
@@ -119,7 +120,8 @@ void Shoot::shootgunRelease() {
     combat::enable<playerfiremover>(world().findWithTag("Fireplayer"), false);
 }
 
-// --- shot spawners ---------------------------------------------------------------------------------------------
+// --- shot spawners
+// ---------------------------------------------------------------------------------------------
 
 template <bool Flash>
 void ShotSpawner<Flash>::update() {
@@ -143,7 +145,8 @@ Sequence ShotSpawner<Flash>::flashOff() {
 template class ShotSpawner<false>;
 template class ShotSpawner<true>;
 
-// --- shot movers -----------------------------------------------------------------------------------------------
+// --- shot movers
+// -----------------------------------------------------------------------------------------------
 
 void Bullet::start() {
     startTime = time().realNow();
@@ -197,7 +200,8 @@ void ShotImpact<Explodes>::onCollisionEnter(const Collision& collision) {
 template class ShotImpact<false>;
 template class ShotImpact<true>;
 
-// --- launchers -------------------------------------------------------------------------------------------------
+// --- launchers
+// -------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -215,9 +219,20 @@ void launch(Behaviour& from, const Prefab& rocket, const Ref<AudioSource>& sound
 
 }  // namespace
 
+void FireTry::notePress() {
+    if (!input().keyDown(Key::Space) || seenFrame_ == time().frame()) return;
+    seenFrame_ = time().frame();
+    pressed_ = true;
+}
+
+void FireTry::update() {
+    notePress();
+}
+
 void FireTry::fixedUpdate() {
-    if (!input().keyDown(Key::Space) || firedFrame_ == time().frame()) return;
-    firedFrame_ = time().frame();
+    notePress();
+    if (!pressed_) return;
+    pressed_ = false;
     launch(*this, bulletPrefab, FireAudio, rocketNo, RocketNoText);
 }
 

@@ -23,9 +23,9 @@ class Text;
 /// Each swaps the "char_shadow_child" animator for the "OnlyFireplayer" fighting animator for a while.
 class Shoot : public Behaviour {
 public:
-    Ref<GameObject> firebutton;    ///< the gun button
-    Ref<GameObject> firebutton2;   ///< its "busy" stand-in while the gun works
-    Ref<GameObject> punch1;        ///< hit volume (capsule collider, audio source)
+    Ref<GameObject> firebutton;   ///< the gun button
+    Ref<GameObject> firebutton2;  ///< its "busy" stand-in while the gun works
+    Ref<GameObject> punch1;       ///< hit volume (capsule collider, audio source)
     Ref<GameObject> punch2;
     Ref<GameObject> punchButton1;  ///< the punch button
     Ref<GameObject> punchButton2;  ///< its follow-up replacement for 0.6 s
@@ -117,17 +117,21 @@ using BulletDestroy = ShotImpact<true>;
 extern template class ShotImpact<false>;
 extern template class ShotImpact<true>;
 
-/// Rockets on the Space key, read in the physics step: one per press while `rocketNo` lasts (100).
+/// Rockets on the Space key, fired in the physics step: one per press while `rocketNo` lasts (100).
 class FireTry : public Behaviour {
 public:
     Prefab bulletPrefab;
     Ref<AudioSource> FireAudio;
     int rocketNo = 100;
     Ref<Text> RocketNoText;
+    /// Notes a press: a frame without a physics step would lose it, so the next step fires it.
+    void update() override;
     void fixedUpdate() override;
 
 private:
-    std::int64_t firedFrame_ = -1;  // a press is one shot, however many steps its frame has
+    void notePress();
+    bool pressed_ = false;
+    std::int64_t seenFrame_ = -1;  // the frame whose press is noted
 };
 
 /// Big missiles on a button: `Fire` works like FireTry's shot while `BigMisleno` lasts (2).

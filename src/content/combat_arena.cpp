@@ -51,10 +51,12 @@ AnimatorControllerRef fightController() {
             AnimationClip clip(std::move(name), 0.5f, WrapMode::ClampForever);
             for (std::string_view side : {"GauntletR", "GauntletL"}) {
                 const bool moves = side == "GauntletR" || both;
-                clip.scale(side, 0.0f, moves ? fist : kHidden).scale(side, 0.45f, moves ? fist : kHidden)
+                clip.scale(side, 0.0f, moves ? fist : kHidden)
+                    .scale(side, 0.45f, moves ? fist : kHidden)
                     .scale(side, 0.5f, kHidden);
                 const float x = side == "GauntletR" ? 0.45f : -0.45f;
-                clip.position(side, 0.0f, {x, 0.35f, 0.3f}).position(side, 0.15f, {x, 0.35f, 1.3f})
+                clip.position(side, 0.0f, {x, 0.35f, 0.3f})
+                    .position(side, 0.15f, {x, 0.35f, 1.3f})
                     .position(side, 0.4f, {x, 0.35f, 0.5f});
             }
             clip.scale("Blaster", 0.0f, kHidden);
@@ -62,8 +64,11 @@ AnimatorControllerRef fightController() {
         };
         c->addState("Aim", [&] {
             AnimationClip aim("Aim", 1.6f, WrapMode::ClampForever);
-            aim.scale("Blaster", 0.0f, kHidden).scale("Blaster", 0.15f, kHidden).scale("Blaster", 0.3f, gun)
-                .scale("Blaster", 1.45f, gun).scale("Blaster", 1.5f, kHidden);
+            aim.scale("Blaster", 0.0f, kHidden)
+                .scale("Blaster", 0.15f, kHidden)
+                .scale("Blaster", 0.3f, gun)
+                .scale("Blaster", 1.45f, gun)
+                .scale("Blaster", 1.5f, kHidden);
             aim.position("Blaster", 0.15f, {0.5f, 0.1f, 0.6f}).position("Blaster", 0.3f, {0.5f, 0.45f, 0.9f});
             aim.scale("GauntletR", 0.0f, kHidden).scale("GauntletL", 0.0f, kHidden);
             return aim;
@@ -111,6 +116,9 @@ OnFootAttacks onFootAttacks(World& w, const PlayerRobot& player, Canvas& canvas)
         capsule.setTrigger(true);
         capsule.setEnabled(false);
         volume.addComponent<AudioSource>().setClip(punchSound);
+        auto& effect = volume.addComponent<Bloodeffectf_Player>();
+        effect.blood = bloodEffect();
+        effect.Explosion = sparkEffect();
         (i == 0 ? out.punch1 : out.punch2) = volume;
     }
     GameObject& gun = w.object("Fireplayer", &root).tag("Fireplayer").at({0.5f, 0.45f, 1.5f});
@@ -137,7 +145,8 @@ OnFootAttacks onFootAttacks(World& w, const PlayerRobot& player, Canvas& canvas)
                                  kit::on(shoot, &Shoot::Attack2), red);
     Button& fire = keyedButton(canvas, "shootgun", {190.0f, -265.0f}, {170.0f, 110.0f}, "Bolts", Key::G,
                                kit::on(shoot, &Shoot::shootgun), cyan);
-    Button& busy = kit::button(canvas, "firebutton2", {190.0f, -265.0f}, {170.0f, 110.0f}, "Firing", {}, grey);
+    Button& busy =
+        kit::button(canvas, "firebutton2", {190.0f, -265.0f}, {170.0f, 110.0f}, "Firing", {}, grey);
     keyedButton(canvas, "shootgunRelease", {190.0f, -145.0f}, {170.0f, 100.0f}, "Cease", Key::H,
                 kit::on(shoot, &Shoot::shootgunRelease), grey);
     punch2.gameObject().setActive(false);
@@ -151,7 +160,8 @@ OnFootAttacks onFootAttacks(World& w, const PlayerRobot& player, Canvas& canvas)
 
 MinimapParts minimap(World& w, Transform& player, const Vec3& centre, float halfSize) {
     MinimapParts out;
-    GameObject& eye = w.object("MapCamera").at(centre + Vec3(0.0f, 150.0f, 0.0f)).rotated({90.0f, 0.0f, 0.0f});
+    GameObject& eye =
+        w.object("MapCamera").at(centre + Vec3(0.0f, 150.0f, 0.0f)).rotated({90.0f, 0.0f, 0.0f});
     Camera& camera = eye.addComponent<Camera>();
     camera.setOrthographic(true);
     camera.setOrthographicSize(halfSize);
@@ -162,12 +172,15 @@ MinimapParts minimap(World& w, Transform& player, const Vec3& centre, float half
     out.camera = camera;
 
     // One pixel per unit: the markers' arithmetic adds the panel's own size to its screen corners.
-    Canvas& canvas = w.object("MapCanvas").get().addComponent<Canvas>();
+    GameObject& mapRoot = w.object("MapCanvas");
+    mapRoot.addComponent<Minimap>();
+    Canvas& canvas = mapRoot.addComponent<Canvas>();
     canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas.sortOrder = 5;
-    w.object("MapCanvas").get().addComponent<UiRect>();
+    mapRoot.addComponent<UiRect>();
     GameObject& panel = w.object("MapPanel", &canvas.transform());
-    panel.addComponent<UiRect>(RectLayout::anchored({1.0f, 1.0f}, {-16.0f, -16.0f}, {240.0f, 240.0f}, {1.0f, 1.0f}));
+    panel.addComponent<UiRect>(
+        RectLayout::anchored({1.0f, 1.0f}, {-16.0f, -16.0f}, {240.0f, 240.0f}, {1.0f, 1.0f}));
     auto& frame = kit::panel(panel, "MapFrame", RectLayout::stretched(), {0.9f, 0.9f, 0.9f, 0.25f}, false);
     (void)frame;
     auto& controller = panel.addComponent<MiniMapController>();
@@ -187,7 +200,10 @@ MinimapParts minimap(World& w, Transform& player, const Vec3& centre, float half
 
 CombatArena buildCombatArenaParts(World& w) {
     CombatArena arena;
-    w.object("Directional Light").rotated({50.0f, -30.0f, 0.0f}).get().addComponent<Light>(LightType::Directional);
+    w.object("Directional Light")
+        .rotated({50.0f, -30.0f, 0.0f})
+        .get()
+        .addComponent<Light>(LightType::Directional);
     GameObject& ground = block(w, "Ground", {0.0f, -0.5f, 0.0f}, {2.0f * kHalfSize, 1.0f, 2.0f * kHalfSize},
                                {0.36f, 0.42f, 0.33f, 1.0f});
     ground.addComponent<NavWalkable>();
@@ -197,11 +213,17 @@ CombatArena buildCombatArenaParts(World& w) {
     block(w, "WallEast", {kHalfSize, 2.0f, 0.0f}, {1.0f, 4.0f, 2.0f * kHalfSize}, wall);
     block(w, "WallWest", {-kHalfSize, 2.0f, 0.0f}, {1.0f, 4.0f, 2.0f * kHalfSize}, wall);
     // A few crates between the quarters, cover from the guns.
-    const std::array<Vec3, 8> crates{{{-10, 0, 10}, {10, 0, 10}, {-10, 0, -10}, {10, 0, -10},
-                                      {-30, 0, 30}, {30, 0, 30}, {-30, 0, -30}, {30, 0, -30}}};
+    const std::array<Vec3, 8> crates{{{-10, 0, 10},
+                                      {10, 0, 10},
+                                      {-10, 0, -10},
+                                      {10, 0, -10},
+                                      {-30, 0, 30},
+                                      {30, 0, 30},
+                                      {-30, 0, -30},
+                                      {30, 0, -30}}};
     for (std::size_t i = 0; i < crates.size(); ++i) {
-        GameObject& c = block(w, "Crate" + std::to_string(i), crates[i] + Vec3(0.0f, 1.0f, 0.0f), Vec3(2.5f, 2.0f, 2.5f),
-                              {0.62f, 0.45f, 0.26f, 1.0f});
+        GameObject& c = block(w, "Crate" + std::to_string(i), crates[i] + Vec3(0.0f, 1.0f, 0.0f),
+                              Vec3(2.5f, 2.0f, 2.5f), {0.62f, 0.45f, 0.26f, 1.0f});
         c.addComponent<NavObstacle>();
         arena.crates.emplace_back(c);
     }
@@ -229,16 +251,21 @@ CombatArena buildCombatArenaParts(World& w) {
         p.patrol = patrol;
         return p;
     };
-    arena.stick = stickMan(w, at(1, {-20, 0, 22}, 180.0f,
-                                 patrolPath(w, "StickPatrol", {{-26, 0, 22}, {-14, 0, 22}, {-14, 0, 30}, {-26, 0, 30}})));
-    arena.axe = axeMan(w, at(1, {22, 0, 24}, 180.0f,
-                             patrolPath(w, "AxePatrol", {{16, 0, 24}, {28, 0, 24}, {28, 0, 32}, {16, 0, 32}})));
-    arena.fighter = fistFighter(w, at(1, {0, 0, 34}, 180.0f));
-    arena.gunman = gunman(w, at(2, {-24, 0, -20}, 45.0f,
-                                patrolPath(w, "GunmanPatrol", {{-30, 0, -20}, {-18, 0, -20}})));
+    arena.stick = stickMan(
+        w, at(1, {-20, 0, 22}, 180.0f,
+              patrolPath(w, "StickPatrol", {{-26, 0, 22}, {-14, 0, 22}, {-14, 0, 30}, {-26, 0, 30}})));
+    arena.axe =
+        axeMan(w, at(1, {22, 0, 24}, 180.0f,
+                     patrolPath(w, "AxePatrol", {{16, 0, 24}, {28, 0, 24}, {28, 0, 32}, {16, 0, 32}})));
+    arena.fighter =
+        fistFighter(w, at(1, {2.5f, 0, 34}, 180.0f));  // a step off the start line: seen beside the robot
+    arena.gunman =
+        gunman(w, at(2, {-24, 0, -20}, 45.0f, patrolPath(w, "GunmanPatrol", {{-30, 0, -20}, {-18, 0, -20}})));
     arena.swat = swatMan(w, at(1, {24, 0, -22}, -45.0f));
-    arena.robot = enemyRobot(w, at(2, {38, 0, 0}, -90.0f, patrolPath(w, "RobotPatrol", {{38, 0, -8}, {38, 0, 8}})));
-    arena.sentry = sentry(w, at(1, {-38, 0, 0}, 90.0f, patrolPath(w, "SentryPatrol", {{-40, 0, -6}, {-40, 0, 6}})));
+    arena.robot =
+        enemyRobot(w, at(2, {38, 0, 0}, -90.0f, patrolPath(w, "RobotPatrol", {{38, 0, -8}, {38, 0, 8}})));
+    arena.sentry =
+        sentry(w, at(1, {-38, 0, 0}, 90.0f, patrolPath(w, "SentryPatrol", {{-40, 0, -6}, {-40, 0, 6}})));
     arena.driver = driverFighter(w, at(1, {0, 0, -36}, 0.0f));
     // The driver's car, parked where it was pulled out.
     block(w, "Car1_fight", {4.5f, 0.8f, -38.0f}, {2.2f, 1.4f, 4.6f}, {0.2f, 0.35f, 0.75f, 1.0f});

@@ -1,5 +1,6 @@
 #include "content/enemy_prefabs.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -28,15 +29,25 @@ struct Look {
     Vec4 skin{0.85f, 0.66f, 0.52f, 1.0f};
     Vec4 marker;
 };
-constexpr Look kStickLook{{0.75f, 0.20f, 0.18f, 1.0f}, {0.18f, 0.18f, 0.22f, 1.0f}, {0.85f, 0.66f, 0.52f, 1.0f},
+constexpr Look kStickLook{{0.75f, 0.20f, 0.18f, 1.0f},
+                          {0.18f, 0.18f, 0.22f, 1.0f},
+                          {0.85f, 0.66f, 0.52f, 1.0f},
                           {0.95f, 0.25f, 0.2f, 1.0f}};
-constexpr Look kAxeLook{{0.35f, 0.30f, 0.25f, 1.0f}, {0.12f, 0.12f, 0.12f, 1.0f}, {0.75f, 0.55f, 0.42f, 1.0f},
+constexpr Look kAxeLook{{0.35f, 0.30f, 0.25f, 1.0f},
+                        {0.12f, 0.12f, 0.12f, 1.0f},
+                        {0.75f, 0.55f, 0.42f, 1.0f},
                         {0.95f, 0.45f, 0.1f, 1.0f}};
-constexpr Look kFighterLook{{0.95f, 0.85f, 0.2f, 1.0f}, {0.2f, 0.25f, 0.55f, 1.0f}, {0.6f, 0.42f, 0.3f, 1.0f},
+constexpr Look kFighterLook{{0.95f, 0.85f, 0.2f, 1.0f},
+                            {0.2f, 0.25f, 0.55f, 1.0f},
+                            {0.6f, 0.42f, 0.3f, 1.0f},
                             {1.0f, 0.85f, 0.1f, 1.0f}};
-constexpr Look kGunmanLook{{0.12f, 0.12f, 0.14f, 1.0f}, {0.28f, 0.28f, 0.3f, 1.0f}, {0.85f, 0.66f, 0.52f, 1.0f},
+constexpr Look kGunmanLook{{0.12f, 0.12f, 0.14f, 1.0f},
+                           {0.28f, 0.28f, 0.3f, 1.0f},
+                           {0.85f, 0.66f, 0.52f, 1.0f},
                            {0.8f, 0.2f, 0.9f, 1.0f}};
-constexpr Look kDriverLook{{0.3f, 0.55f, 0.75f, 1.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, {0.85f, 0.66f, 0.52f, 1.0f},
+constexpr Look kDriverLook{{0.3f, 0.55f, 0.75f, 1.0f},
+                           {0.2f, 0.2f, 0.2f, 1.0f},
+                           {0.85f, 0.66f, 0.52f, 1.0f},
                            {0.95f, 0.25f, 0.2f, 1.0f}};
 constexpr Vec4 kRobotRed{0.62f, 0.16f, 0.14f, 1.0f};
 constexpr Vec4 kRobotDark{0.18f, 0.18f, 0.2f, 1.0f};
@@ -59,11 +70,13 @@ GameObject& joint(World& w, Transform& parent, std::string_view name, const Vec3
     return w.object(name, &parent).at(at);
 }
 
-// A trigger box, static where it stands unless it is under a body.
+// A trigger volume reaching half of `size` across (x and z) round `at`; static where it stands unless it is
+// under a body. A sphere: an enemy stands inside its own volumes all the time, and a sphere's overlap with
+// the body's capsule is a cheap distance test where a box's is a full penetration search every step.
 GameObject& volume(World& w, std::string_view name, Transform* parent, const Vec3& at, const Vec3& size,
                    bool on = true) {
     GameObject& o = w.object(name, parent).at(at).active(on);
-    o.addComponent<BoxCollider>(size).setTrigger(true);
+    o.addComponent<SphereCollider>(std::max(size.x, size.z) * 0.5f).setTrigger(true);
     return o;
 }
 
@@ -100,9 +113,11 @@ GameObject& mapMarker(World& w, Transform& body, const Vec4& colour, bool reveal
 }
 
 // A humanoid: the body with its movement kit and a rig of boxes whose joints the gangster clips turn.
-Enemy humanoid(World& w, std::string_view name, std::string_view tag, const EnemyPlace& place, const Look& look) {
+Enemy humanoid(World& w, std::string_view name, std::string_view tag, const EnemyPlace& place,
+               const Look& look) {
     Enemy e;
-    GameObject& root = w.object(name).tag(tag).at(place.at + Vec3(0.0f, kHip, 0.0f)).rotated({0.0f, place.facing, 0.0f});
+    GameObject& root =
+        w.object(name).tag(tag).at(place.at + Vec3(0.0f, kHip, 0.0f)).rotated({0.0f, place.facing, 0.0f});
     e.root = root;
     Rigidbody& body = root.addComponent<Rigidbody>();
     body.setMass(70.0f);
@@ -114,7 +129,7 @@ Enemy humanoid(World& w, std::string_view name, std::string_view tag, const Enem
     NavAgent& agent = root.addComponent<NavAgent>();
     agent.setBaseOffset(kHip);
     agent.setSpeed(3.2f);
-    agent.setStoppingDistance(1.3f);
+    agent.setStoppingDistance(0.5f);  // close enough to touch: contact starts the fight
     agent.setAngularSpeed(360.0f);
     auto& walker = root.addComponent<CharterScript>();
     walker.speed = 1.6f;
@@ -162,8 +177,8 @@ EnemyHitcounter& hitCounter(Enemy& e) {
 
 // The reveal volume: the player entering shows the marker on the map.
 GameObject& revealVolume(World& w, std::string_view name, const EnemyPlace& place, const Enemy& e,
-                         float grow = 6.0f) {
-    const float side = 2.0f * (place.wakeRadius + grow);
+                         float grow = 1.7f) {
+    const float side = 2.0f * place.wakeRadius * grow;
     GameObject& v = volume(w, name, nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     auto& hit = v.addComponent<Gangster_hit>();
     hit.minimapicon = e.marker;
@@ -178,7 +193,8 @@ Enemy axeKit(World& w, std::string_view kind, std::string_view weaponName, const
     Transform& hand = rightHand(e);
     GameObject& weapon = handWeapon(w, hand, numbered(weaponName, place.number), 1.2f);
     if (weaponName == "Axe") {
-        piece(w, weapon.transform(), "Haft", PrimitiveMesh::Box, {0.0f, 0.0f, 0.35f}, {0.07f, 0.07f, 0.9f}, kWood);
+        piece(w, weapon.transform(), "Haft", PrimitiveMesh::Box, {0.0f, 0.0f, 0.35f}, {0.07f, 0.07f, 0.9f},
+              kWood);
         piece(w, weapon.transform(), "Blade", PrimitiveMesh::Box, {0.0f, 0.12f, 0.78f}, {0.05f, 0.36f, 0.26f},
               kSteelGrey);
         weapon.getComponent<CapsuleCollider>()->setEnabled(false);
@@ -195,8 +211,8 @@ Enemy axeKit(World& w, std::string_view kind, std::string_view weaponName, const
     e.marker = mapMarker(w, e.root->transform(), look.marker, false);
 
     // Walk-away volume under the body: on while fighting; the player leaving it ends the fight.
-    GameObject& walk = volume(w, numbered("Walk active_gangster", place.number, "_axeman"), &e.root->transform(),
-                              {0.0f, 0.0f, 0.0f}, {8.0f, 3.0f, 8.0f}, false);
+    GameObject& walk = volume(w, numbered("Walk active_gangster", place.number, "_axeman"),
+                              &e.root->transform(), {0.0f, 0.0f, 0.0f}, {8.0f, 3.0f, 8.0f}, false);
     auto& run = walk.addComponent<Axeman_run>();
     run.Axe = weapon;
     run.Gangster = e.root;
@@ -237,7 +253,8 @@ Enemy axeKit(World& w, std::string_view kind, std::string_view weaponName, const
 // A gun at chest height in front of the right shoulder, pointing the body's way, with its muzzle flash.
 GameObject& gunOn(World& w, Enemy& e, std::string_view tag, const Prefab& shot, float firerate, bool aims) {
     GameObject& gun = w.object("Gun", &e.root->transform()).tag(tag).at({0.3f, 0.35f, 0.45f});
-    piece(w, gun.transform(), "Barrel", PrimitiveMesh::Box, {0.0f, 0.0f, 0.2f}, {0.1f, 0.12f, 0.55f}, kRobotDark);
+    piece(w, gun.transform(), "Barrel", PrimitiveMesh::Box, {0.0f, 0.0f, 0.2f}, {0.1f, 0.12f, 0.55f},
+          kRobotDark);
     GameObject& muzzle = w.object("Muzzle", &gun.transform()).at({0.0f, 0.0f, 0.6f});
     GameObject& flash = piece(w, muzzle.transform(), "Flash", PrimitiveMesh::Sphere, {0.0f, 0.0f, 0.1f},
                               {0.25f, 0.25f, 0.35f}, {1.0f, 0.85f, 0.3f, 1.0f});
@@ -259,10 +276,13 @@ GameObject& gunOn(World& w, Enemy& e, std::string_view tag, const Prefab& shot, 
 }
 
 // A boxy robot body for the swat man, the enemy robots and the sentry.
-Enemy robotBody(World& w, std::string_view name, std::string_view tag, const EnemyPlace& place, const Vec4& colour,
-                float size) {
+Enemy robotBody(World& w, std::string_view name, std::string_view tag, const EnemyPlace& place,
+                const Vec4& colour, float size) {
     Enemy e;
-    GameObject& root = w.object(name).tag(tag).at(place.at + Vec3(0.0f, kHip * size, 0.0f)).rotated({0.0f, place.facing, 0.0f});
+    GameObject& root = w.object(name)
+                           .tag(tag)
+                           .at(place.at + Vec3(0.0f, kHip * size, 0.0f))
+                           .rotated({0.0f, place.facing, 0.0f});
     e.root = root;
     Rigidbody& body = root.addComponent<Rigidbody>();
     body.setMass(150.0f);
@@ -319,7 +339,8 @@ void robotHealthbar(Enemy& e, const EnemyPlace& place) {
 
 }  // namespace
 
-// --- effects and shots ----------------------------------------------------------------------------------------
+// --- effects and shots
+// ----------------------------------------------------------------------------------------
 
 namespace {
 Prefab burst(std::string name, Vec4 colour, int count, float speed) {
@@ -369,18 +390,21 @@ const Prefab& boltShot() {
     return p;
 }
 const Prefab& swatShot() {
-    static const Prefab p = shot("SwatBullet", std::string(kSwatShotTag), {1.0f, 0.75f, 0.15f, 1.0f}, 0.11f, 28.0f, false);
+    static const Prefab p =
+        shot("SwatBullet", std::string(kSwatShotTag), {1.0f, 0.75f, 0.15f, 1.0f}, 0.11f, 28.0f, false);
     return p;
 }
 
-// --- animator controllers --------------------------------------------------------------------------------------
+// --- animator controllers
+// --------------------------------------------------------------------------------------
 
 AnimatorControllerRef gangsterController() {
     static const AnimatorControllerRef controller = [] {
         auto c = std::make_shared<AnimatorController>("Gangster");
         c->addBool("run_player").addBool("g_fight").addBool("g_fire");
         AnimationClip idle("idle", 2.0f, WrapMode::Loop);
-        for (std::string_view limb : {"Rig/ArmL", "Rig/ArmR", "Rig/LegL", "Rig/LegR"}) swing(idle, limb, {0.0f}, 1.0f);
+        for (std::string_view limb : {"Rig/ArmL", "Rig/ArmR", "Rig/LegL", "Rig/LegR"})
+            swing(idle, limb, {0.0f}, 1.0f);
         idle.rotation("Rig", 0.0f, Vec3(0.0f)).position("Rig", 0.0f, {0.0f, -kHip, 0.0f});
         swing(idle, "Rig/Head", {0.0f, 6.0f, 0.0f}, 1.0f);
         c->addState("idle", std::move(idle));
@@ -405,8 +429,11 @@ AnimatorControllerRef gangsterController() {
         c->addState("falling_down", std::move(fall));
         // Sinks to its knees, then pitches forward on its face.
         AnimationClip death("sword_and_shield_death", 1.4f, WrapMode::ClampForever);
-        death.rotation("Rig", 0.0f, Vec3(0.0f)).rotation("Rig", 0.5f, {15.0f, 0.0f, 8.0f}).rotation("Rig", 1.4f, {88.0f, 0.0f, 12.0f});
-        death.position("Rig", 0.0f, {0.0f, -kHip, 0.0f}).position("Rig", 0.5f, {0.0f, -kHip - 0.3f, 0.0f})
+        death.rotation("Rig", 0.0f, Vec3(0.0f))
+            .rotation("Rig", 0.5f, {15.0f, 0.0f, 8.0f})
+            .rotation("Rig", 1.4f, {88.0f, 0.0f, 12.0f});
+        death.position("Rig", 0.0f, {0.0f, -kHip, 0.0f})
+            .position("Rig", 0.5f, {0.0f, -kHip - 0.3f, 0.0f})
             .position("Rig", 1.4f, {0.0f, -kHip + 0.15f, 0.0f});
         swing(death, "Rig/LegL", {0.0f, -80.0f, 0.0f}, 0.7f);
         swing(death, "Rig/LegR", {0.0f, -80.0f, 0.0f}, 0.7f);
@@ -415,7 +442,9 @@ AnimatorControllerRef gangsterController() {
         AnimationClip chop("standing_melee_attack_downward", 0.9f, WrapMode::Loop);
         swing(chop, "Rig/ArmR", {-20.0f, -170.0f, -175.0f, -40.0f, -20.0f}, 0.225f);
         swing(chop, "Rig/ArmL", {0.0f, -60.0f, -60.0f, -10.0f, 0.0f}, 0.225f);
-        chop.rotation("Rig", 0.0f, Vec3(0.0f)).rotation("Rig", 0.45f, {-8.0f, 0.0f, 0.0f}).rotation("Rig", 0.7f, {14.0f, 0.0f, 0.0f})
+        chop.rotation("Rig", 0.0f, Vec3(0.0f))
+            .rotation("Rig", 0.45f, {-8.0f, 0.0f, 0.0f})
+            .rotation("Rig", 0.7f, {14.0f, 0.0f, 0.0f})
             .rotation("Rig", 0.9f, Vec3(0.0f));
         chop.position("Rig", 0.0f, {0.0f, -kHip, 0.0f});
         c->addState("standing_melee_attack_downward", std::move(chop));
@@ -438,7 +467,6 @@ AnimatorControllerRef gangsterController() {
         }
         for (std::string_view from : {"walking_inPlace", "running_inPlace"})
             c->addTransition(from, "fist_fight_A").when("g_fight", true);
-        c->addTransition("fist_fight_A", "walking_inPlace").when("g_fight", false);
         c->addTransition("gunplay", "idle").when("g_fire", false);
         return c;
     }();
@@ -476,7 +504,8 @@ AnimatorControllerRef enemyRobotController() {
     return controller;
 }
 
-// --- the kinds --------------------------------------------------------------------------------------------------
+// --- the kinds
+// --------------------------------------------------------------------------------------------------
 
 Enemy stickMan(World& w, const EnemyPlace& place) {
     return axeKit(w, "StickMan", "Stick", place, kStickLook, false);
@@ -514,7 +543,7 @@ Enemy fistFighter(World& w, const EnemyPlace& place) {
                                    place.at + front + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     runVolume.addComponent<GangsterRun>();
     e.wakeVolume = runVolume;
-    e.hitVolume = revealVolume(w, numbered("Gangster", place.number, "_fight_hit"), place, e, 10.0f);
+    e.hitVolume = revealVolume(w, numbered("Gangster", place.number, "_fight_hit"), place, e, 2.1f);
     counter.fighter_hit = e.hitVolume;
     counter.Fighter_run = runVolume;
     counter.fighter_exit = again;
@@ -524,7 +553,8 @@ Enemy fistFighter(World& w, const EnemyPlace& place) {
 
 Enemy gunman(World& w, const EnemyPlace& place) {
     const int n = place.number;
-    Enemy e = humanoid(w, numbered("Gangster", n, "_fire"), numbered("Gangster", n, "_Fire"), place, kGunmanLook);
+    Enemy e =
+        humanoid(w, numbered("Gangster", n, "_fire"), numbered("Gangster", n, "_Fire"), place, kGunmanLook);
     GameObject& gun = gunOn(w, e, numbered("Gangster", n, "_shot"), swatShot(), 0.6f, false);
     e.marker = mapMarker(w, e.root->transform(), kGunmanLook.marker, false);
     EnemyHitcounter& counter = hitCounter(e);
@@ -534,14 +564,14 @@ Enemy gunman(World& w, const EnemyPlace& place) {
     // The range: leaving it silences the gun; entering the hit volume inside it starts the fire, and the
     // re-fire volume around the gunman starts it again at every entry.
     const float side = 2.0f * place.wakeRadius;
-    GameObject& range = volume(w, numbered("ExitPlayer_Gunman", n), nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f),
-                               {side + 10.0f, 3.0f, side + 10.0f});
+    GameObject& range = volume(w, numbered("ExitPlayer_Gunman", n), nullptr,
+                               place.at + Vec3(0.0f, 1.5f, 0.0f), {side * 1.6f, 3.0f, side * 1.6f});
     auto& exit = range.addComponent<ExitPlayer_EnemyRange>();
     exit.Gangster = e.root;
     exit.shotSpawn = gun;
     e.rangeVolume = range;
-    GameObject& hit = volume(w, numbered("Gangster", n, "_firehit"), nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f),
-                             {side, 3.0f, side});
+    GameObject& hit = volume(w, numbered("Gangster", n, "_firehit"), nullptr,
+                             place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     auto& reveal = hit.addComponent<Gangster_hit>();
     reveal.minimapicon = e.marker;
     e.hitVolume = hit;
@@ -570,8 +600,9 @@ Enemy swatMan(World& w, const EnemyPlace& place) {
     rig.addComponent<Animator>(pose).setEnabled(false);
     gunOn(w, e, "Enemy1_hit_fire", swatShot(), 0.35f, true);
     e.marker = mapMarker(w, e.root->transform(), {0.3f, 0.5f, 1.0f, 1.0f}, true);
-    const float side = 2.0f * (place.wakeRadius + 4.0f);
-    GameObject& fire = volume(w, "enemyhitfireswat1", nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
+    const float side = 2.0f * place.wakeRadius * 1.45f;
+    GameObject& fire =
+        volume(w, "enemyhitfireswat1", nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     fire.addComponent<Enemyhitfire>();
     e.fireVolume = fire;
     return e;
@@ -583,7 +614,7 @@ Enemy enemyRobot(World& w, const EnemyPlace& place) {
     gunOn(w, e, numbered("Enemy", n, "_hit_fire"), swatShot(), 0.5f, true);
     e.marker = mapMarker(w, e.root->transform(), {1.0f, 0.2f, 0.2f, 1.0f}, true);
     robotHealthbar(e, place);
-    const float side = 2.0f * (place.wakeRadius + 4.0f);
+    const float side = 2.0f * place.wakeRadius * 1.45f;
     GameObject& fire = volume(w, numbered("enemyhitfire", n), nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f),
                               {side, 3.0f, side});
     fire.addComponent<Enemyhitfire>().Enemyhealthbar = e.healthbarObject;
@@ -605,7 +636,8 @@ Enemy sentry(World& w, const EnemyPlace& place) {
     eyes.raydistance = 30.0f;  // the yard is small; the sentry sees across its quarter
     eyes.rotationSpeed = 4;
     // Stepping on the reset pad behind it puts the sentry back on its rounds.
-    GameObject& reset = volume(w, "EnemyFireoff", nullptr, place.at + Vec3(0.0f, 1.5f, -14.0f), {4.0f, 3.0f, 4.0f});
+    GameObject& reset =
+        volume(w, "EnemyFireoff", nullptr, place.at + Vec3(0.0f, 1.5f, -14.0f), {4.0f, 3.0f, 4.0f});
     reset.addComponent<EnemyFireoff>();
     piece(w, reset.transform(), "Pad", PrimitiveMesh::Box, {0.0f, -1.45f, 0.0f}, {4.0f, 0.05f, 4.0f},
           {0.2f, 0.8f, 0.3f, 1.0f});
@@ -629,7 +661,8 @@ Enemy driverFighter(World& w, const EnemyPlace& place) {
     e.hitVolume = revealVolume(w, "Driver1_fighthit", place, e);
     // Pulled out of a car, the driver waits beside it until the player comes near.
     const float side = 2.0f * place.wakeRadius;
-    GameObject& wake = volume(w, "Driver1Wake", nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
+    GameObject& wake =
+        volume(w, "Driver1Wake", nullptr, place.at + Vec3(0.0f, 1.5f, 0.0f), {side, 3.0f, side});
     wake.addComponent<EnemyResponse>().Gangster = e.root;
     e.wakeVolume = wake;
     counter.fighter_hit = e.hitVolume;
@@ -639,7 +672,8 @@ Enemy driverFighter(World& w, const EnemyPlace& place) {
 Transform& patrolPath(World& w, std::string_view name, std::initializer_list<Vec3> waypoints) {
     GameObject& path = w.object(name);
     int i = 0;
-    for (const Vec3& p : waypoints) w.object(numbered("Waypoint", i++), &path.transform()).at(p + Vec3(0.0f, kHip, 0.0f));
+    for (const Vec3& p : waypoints)
+        w.object(numbered("Waypoint", i++), &path.transform()).at(p + Vec3(0.0f, kHip, 0.0f));
     return path.transform();
 }
 

@@ -59,14 +59,14 @@ struct Enemy {
     Ref<Animator> animator;
     Ref<Rigidbody> body;
     Ref<EnemyHitcounter> counter;
-    Ref<GameObject> weapon;      ///< stick, axe or punch volume
-    Ref<GameObject> gun;         ///< the gun object (Mover)
+    Ref<GameObject> weapon;  ///< stick, axe or punch volume
+    Ref<GameObject> gun;     ///< the gun object (Mover)
     Ref<Mover> mover;
-    Ref<GameObject> marker;      ///< minimap marker object (MakeMapobject)
-    Ref<GameObject> wakeVolume;  ///< EnemyResponse / FighterEnemyResponse / GangsterRun
-    Ref<GameObject> hitVolume;   ///< Gangster_hit (reveal on the map, start)
-    Ref<GameObject> walkVolume;  ///< walk-away volume under the body (off until the fight)
-    Ref<GameObject> rangeVolume; ///< range exit (gunmen)
+    Ref<GameObject> marker;       ///< minimap marker object (MakeMapobject)
+    Ref<GameObject> wakeVolume;   ///< EnemyResponse / FighterEnemyResponse / GangsterRun
+    Ref<GameObject> hitVolume;    ///< Gangster_hit (reveal on the map, start)
+    Ref<GameObject> walkVolume;   ///< walk-away volume under the body (off until the fight)
+    Ref<GameObject> rangeVolume;  ///< range exit (gunmen)
     Ref<GameObject> refireVolume;
     Ref<GameObject> fireVolume;  ///< Enemyhitfire (robots, swat)
     Ref<GameObject> healthbarObject;

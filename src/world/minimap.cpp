@@ -26,14 +26,15 @@ std::array<Vec2, 4> panelCorners(const UiRect& panel) {
     return {r.min, Vec2(r.min.x, r.max().y), r.max(), Vec2(r.max().x, r.min.y)};
 }
 
-// --- MiniMapController ---------------------------------------------------------------------------------------
+// --- MiniMapController
+// ---------------------------------------------------------------------------------------
 
 void MiniMapController::RegisterMapObject(GameObject& owner, const Image& image) {
     World& w = owner.world();
     GameObject& copy = w.create("MapIcon_" + owner.name());
     const UiRect* shape = image.gameObject().getComponent<UiRect>();
-    RectLayout layout = RectLayout::anchored({0.0f, 0.0f}, {0.0f, 0.0f},
-                                             shape ? shape->sizeDelta : kDefaultMarkerSize);
+    RectLayout layout =
+        RectLayout::anchored({0.0f, 0.0f}, {0.0f, 0.0f}, shape ? shape->sizeDelta : kDefaultMarkerSize);
     copy.addComponent<UiRect>(layout);
     Image& icon = copy.addComponent<Image>(image.colour);
     icon.sprite = image.sprite;
@@ -91,7 +92,8 @@ void MiniMapController::DrawMapIcons() {
     }
 }
 
-// --- MakeMapobject ---------------------------------------------------------------------------------------------
+// --- MakeMapobject
+// ---------------------------------------------------------------------------------------------
 
 void MakeMapobject::update() {
     if (icon_count != 0) return;
@@ -111,7 +113,8 @@ void MakeMapobject::removeFromMap() {
     icon_count = 0;
 }
 
-// --- BillBoard, MinimapViewport ----------------------------------------------------------------------------------
+// --- BillBoard, MinimapViewport
+// ----------------------------------------------------------------------------------
 
 void BillBoard::update() {
     if (GameObject* camera = world().findWithTag("MainCamera"))
@@ -124,7 +127,8 @@ void MinimapViewport::lateUpdate() {
     if (!camera || !panel) return;
     const ScreenRect r = panel->screenRect();
     const Vec2 screen = camera->screenSize();
-    camera->setViewportRect({r.min.x / screen.x, r.min.y / screen.y, r.size.x / screen.x, r.size.y / screen.y});
+    camera->setViewportRect(
+        {r.min.x / screen.x, r.min.y / screen.y, r.size.x / screen.x, r.size.y / screen.y});
 }
 
 }  // namespace steelshift
