@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "combat/kill_counting.hpp"
 #include "content/build_list.hpp"
@@ -157,6 +158,19 @@ TEST(RobotMissions, TheChasedCiviliansDeathFailsTheLevel) {
     EXPECT_FALSE(civilian->getComponent<Animator>()->enabled());  // she lies where they caught her
     EXPECT_GT(r.game.world().find("PlayerHealth")->getComponent<Image>()->fillAmount(), 0.09f);
     EXPECT_EQ(Destroycounter::count, 0);
+}
+
+// Writes the autopilot's win of Robot City's second level as a script for the program
+// (tests/scenarios/robot_city_win.txt is one such recording); run by hand with --gtest_also_run_disabled_tests.
+TEST(RobotMissions, DISABLED_RecordTheSecondLevelsWin) {
+    Robots r;
+    r.toLevel({"Mission1_Level2", 1, 2});
+    r.play();
+    std::string script;
+    testing::Autopilot pilot(r.game);
+    pilot.recordTo(&script);
+    ASSERT_TRUE(pilot.playUntil([&] { return r.on("success"); }, 600.0));
+    std::printf("%s", script.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(RobotMissions, EveryLevel, ::testing::ValuesIn(kLevels),

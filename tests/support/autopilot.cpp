@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/physics/collider.hpp"
 #include "support/ui_driver.hpp"
@@ -41,6 +42,37 @@ const std::vector<std::string>& Autopilot::targetNames() {
     return names;
 }
 
+void Autopilot::frames(int n) {
+    game_->runFrames(n);
+    idleFrames_ += n;
+}
+
+// A command of the script, after the frames waited since the last one ("wait" counts 60 frames a second).
+template <class... Parts>
+void note(std::string* script, int& idle, const Parts&... parts) {
+    if (!script) return;
+    if (idle > 0) {
+        char wait[32];
+        std::snprintf(wait, sizeof wait, "wait %.6f\n", idle / 60.0);
+        *script += wait;
+    }
+    idle = 0;
+    ((*script += parts), ...);
+    *script += "\n";
+}
+
+void Autopilot::tapButton(std::string_view name) {
+    note(script_, idleFrames_, "tap ", std::string(name));
+    tap(*game_, name);
+}
+
+void Autopilot::dragLook(float px) {
+    char dx[32];
+    std::snprintf(dx, sizeof dx, "%.3f", static_cast<double>(px));
+    note(script_, idleFrames_, "drag LookArea ", dx, " 0 0.066667");
+    drag(*game_, "LookArea", {px, 0.0f}, 4);
+}
+
 bool Autopilot::shown(std::string_view name) const {
     GameObject* o = game_->world().find(name);
     return o && o->activeInHierarchy();
@@ -71,7 +103,7 @@ GameObject* Autopilot::nearestTarget(float& distance) const {
 void Autopilot::step() {
     TestGame& g = *game_;
     if (shown("Rateusdia")) {
-        tap(g, "OKbtn");
+        tapButton("OKbtn");
         return;
     }
     float distance = 0.0f;
@@ -79,7 +111,7 @@ void Autopilot::step() {
     GameObject* player = g.world().find("char_shadow");
     GameObject* eye = g.world().find("RobotCam");
     if (!target || !player || !eye || !shown("LookArea")) {
-        g.runFrames(6);
+        frames(6);
         return;
     }
     const double now = g.time().now();
@@ -91,9 +123,9 @@ void Autopilot::step() {
         stuckAt_ = at;
         stuckSince_ = now;
         if (stuck) {
-            drag(g, "LookArea", {detour_ * 75.0f * kPixelsPerDegree, 0.0f}, 4);
+            dragLook(detour_ * 75.0f * kPixelsPerDegree);
             detour_ = -detour_;
-            g.runFrames(50);
+            frames(50);
             return;
         }
     }
@@ -102,7 +134,7 @@ void Autopilot::step() {
     const float error = wrap(yawOf(toward) - yawOf(eye->transform().forward()));
     if (std::abs(error) > 6.0f) {
         const float px = std::clamp(error * kPixelsPerDegree, -270.0f, 270.0f);
-        drag(g, "LookArea", {px, 0.0f}, 4);
+        dragLook(px);
     }
     // A punch lands only where the robot itself faces.
     const bool facing = std::abs(wrap(yawOf(toward) - yawOf(player->transform().forward()))) < 30.0f;
@@ -110,28 +142,28 @@ void Autopilot::step() {
     const bool gunman = target->name().find("_fire") != std::string::npos;
     const bool aimed = std::abs(wrap(yawOf(toward) - yawOf(player->transform().forward()))) < 8.0f;
     if (!car && gunman && aimed && distance < 24.0f && distance > kReach && shown("shootgun")) {
-        tap(g, "shootgun");
+        tapButton("shootgun");
     } else if (shown("firebutton2") && (!gunman || !aimed || distance <= kReach)) {
-        tap(g, "shootgunRelease");
+        tapButton("shootgunRelease");
     }
     if (!car && distance > kFar && shown("FirstChange") && now - lastChange_ > 8.0) {
-        tap(g, "FirstChange");
+        tapButton("FirstChange");
         lastChange_ = now;
         ++changes_;
     } else if (car && distance < kNear && now - lastChange_ > 6.0) {
-        tap(g, "SecondChange");
+        tapButton("SecondChange");
         lastChange_ = now;
         ++changes_;
     } else if (!car && distance < kReach && facing && now - lastAttack_ > kSwing && shown("Attack")) {
         // Both fists, and a kick while they are still out: a gangster is down before its axe or its own
         // fists come out.
-        tap(g, "Attack");
-        g.runFrames(12);
-        if (shown("Kick")) tap(g, "Kick");
+        tapButton("Attack");
+        frames(12);
+        if (shown("Kick")) tapButton("Kick");
         lastAttack_ = now;
         punches_ += 2;
     }
-    g.runFrames(2);
+    frames(2);
 }
 
 bool Autopilot::playUntil(const std::function<bool()>& done, double maxSeconds) {

@@ -29,11 +29,18 @@ public:
     /// The enemies the pilot fights, by name: the gangsters whose fall counts toward a kill target.
     static const std::vector<std::string>& targetNames();
 
+    /// Writes every action from now on to `script` as script lines (docs/scripts.md), each after the wait
+    /// since the one before, so the program replays the same run with --script.
+    void recordTo(std::string* script) { script_ = script; }
+
     int punches() const { return punches_; }
     int changes() const { return changes_; }
 
 private:
     bool shown(std::string_view name) const;
+    void frames(int n);
+    void tapButton(std::string_view name);
+    void dragLook(float px);
     GameObject* nearestTarget(float& distance) const;
 
     TestGame* game_;
@@ -42,6 +49,8 @@ private:
     double stuckSince_ = 0.0;
     Vec3 stuckAt_{0.0f};
     float detour_ = 1.0f;
+    std::string* script_ = nullptr;
+    int idleFrames_ = 0;
     int punches_ = 0;
     int changes_ = 0;
 };
