@@ -11,18 +11,12 @@
 #include <string_view>
 
 #include "combat/enemy_movement.hpp"
+#include "combat/kill_counting.hpp"
 #include "platform/core/engine.hpp"
 
 namespace steelshift {
 
 class Image;
-
-/// Kills in the current robot mission: raised by the gangster and enemy-robot health bars, zeroed by the
-/// mission-end sequences (which the kill-count behaviours add beside it).
-class Destroycounter {
-public:
-    static inline int count = 0;
-};
 
 namespace combat {
 /// Gunman N (1 .. 4) fires at the player (or, with `atEnemy`, at another enemy): patrol off, facing on,

@@ -6,6 +6,7 @@
 
 #include "content/combat_arena.hpp"
 #include "content/robot_arena.hpp"
+#include "content/robot_missions.hpp"
 #include "content/runner_course.hpp"
 #include "platform/core/engine.hpp"
 #include "shell/selection.hpp"
@@ -65,10 +66,11 @@ std::vector<SceneEntry> gameScenes() {
     list.push_back(built(kMainMenuName, buildMainMenu));              // 1
     list.push_back(built(kCategoryScreenName, buildCategoryScreen));  // 2
     list.push_back(built(kLevelScreenName, buildLevelSelection));     // 3
-    addLevels(list, mainLevelsOf(0));                                 // 4 .. 7: won at i, i - 2 unlocked
+    for (const auto& n : mainLevelsOf(0)) list.push_back(built(n, buildRobotMission));  // 4 .. 7: Robot City
 
     list.push_back(built("MissionFifthSelection", buildTableScreen<MissionFifthSelection>));  // 8
-    addUnbuilt(list, {"Enemies1", "Enemies2", "Enemies3", "Enemies4"});                       // 9 .. 12
+    for (std::string_view n : {"Enemies1", "Enemies2", "Enemies3", "Enemies4"})                 // 9 .. 12
+        list.push_back(built(n, buildRobotMission));
     list.push_back(built("MissionTwoSelection", buildTableScreen<MissionTwoSelection>));      // 13
     addUnbuilt(list, {"Truck1", "Truck2", "Truck3", "Truck4"});                               // 14 .. 17
     list.push_back(built("MissionThreeSelection", buildTableScreen<MissionThreeSelection>));  // 18

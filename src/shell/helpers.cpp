@@ -41,4 +41,8 @@ void showBannerAndSelectionAd(Engine& engine) {
     MoPubAds::showAd(engine, MoPubAds::_interstitialOnSelectionId);
 }
 
+void showGameplayEndAd(Behaviour& self) {
+    MoPubAds::showAd(self.engine(), MoPubAds::_interstitialOnGpEndId);
+}
+
 }  // namespace steelshift

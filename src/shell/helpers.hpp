@@ -28,5 +28,8 @@ bool openAddress(Behaviour& self, std::string_view address);
 /// The banner and the selection interstitial (`_interstitialOnSelectionId`): what a paid continue shows, for
 /// the game subsystems that may not reach the ad wrapper themselves.
 void showBannerAndSelectionAd(Engine& engine);
+/// Shows the end-of-gameplay interstitial (`_interstitialOnGpEndId`): what gameplay behaviours above the
+/// shell show before they open a result dialog.
+void showGameplayEndAd(Behaviour& self);
 
 }  // namespace steelshift

@@ -1,7 +1,8 @@
-// The stand-in mission on the level frame, in the real build list, offline, played from the level screen
-// through taps and keys: free play, pause and resume, the result dialogs and where their buttons lead, with
-// time scale, controls, banners and the stored unlock count checked at each step; and the build-index rules
-// (clock, briefing) checked against every level scene the build list puts on the frame.
+// The stand-in mission on the level frame (the gun-tower category's levels), in the real build list, offline,
+// played from the level screen through taps and keys: free play, pause and resume, the result dialogs and where
+// their buttons lead, with time scale, controls, banners and the stored unlock count checked at each step; the
+// mission clock on a Robot City level; and the build-index rules (clock, briefing) checked against every level
+// scene the build list puts on the frame.
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,10 @@ struct Mission {
             out.push_back(*e.text("name") + " " + *e.text("op"));
         return out;
     }
-    // From scene 0 through the menu and the first category to the level screen, then level `button`.
-    void toLevel(int button) {
+    // From scene 0 through the menu and category `category` (1 .. 4) to the level screen, then level `button`.
+    // The stand-in levels are category 3's.
+    void toLevel(int button, int category = 3) {
+        if (game.store().GetInt(progress::kMissionOpen) < category) game.store().SetInt(progress::kMissionOpen, category);
         game.scenes().load(content::kStartUp);
         ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 2.0));
         game.runFrames(2);
@@ -48,11 +51,12 @@ struct Mission {
         ASSERT_TRUE(
             game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
         game.runFrames(2);
-        tap(game, "BtnCategory1");
+        tap(game, "BtnCategory" + std::to_string(category));
         ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeName() == "LevelSelection"; }, 3.0));
         game.runFrames(2);
         tap(game, "BtnLevel" + std::to_string(button));
-        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == 3 + button; }, 3.0));
+        const std::string level = content::mainLevelsOf(category - 1)[static_cast<std::size_t>(button - 1)];
+        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeName() == level; }, 3.0));
         game.runFrames(2);
     }
     // The direction panel's Go and the briefing's Play.
@@ -68,7 +72,7 @@ struct Mission {
 TEST(LevelFrame, FreePlayPauseResumeSuccessAndNext) {
     Mission m;
     m.toLevel(1);
-    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level1");
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission3_Level1");
     EXPECT_TRUE(m.on("Instruction_Panel"));  // a fresh installation sees how to play once
     EXPECT_EQ(m.game.store().GetInt(progress::kTotalKeys), 3);
     EXPECT_TRUE(m.on("DirectionPanal"));
@@ -80,22 +84,15 @@ TEST(LevelFrame, FreePlayPauseResumeSuccessAndNext) {
     EXPECT_TRUE(m.on("GameControls"));
     EXPECT_TRUE(m.on("Dia_Success"));
     EXPECT_TRUE(m.on("btn_Paused"));
-    EXPECT_FALSE(startmission::again);
+    EXPECT_FALSE(startmission::again);  // free play begins at the play button, with or without a clock
     m.game.runFor(2.0);
-    EXPECT_EQ(m.game.world().find("timeTM")->getComponent<Text>()->text, "04:58");
+    EXPECT_FALSE(m.on("timebg"));  // past the clock's table: no clock
 
-    const int shown = m.ads("show_banner");
     tap(m.game, "btn_Paused");
     EXPECT_TRUE(m.on("paused"));
     EXPECT_EQ(m.game.time().scale(), 0.0f);
     EXPECT_FALSE(m.on("GameControls"));
-    EXPECT_GT(m.ads("show_banner"), shown);  // the clock's pause shows the banner
-    auto clockShows = [&] {
-        return m.game.world().find(kMainCameraName)->getComponent<TimeController>()->timeTM->text;
-    };
-    const std::string held = clockShows();
     m.game.runFor(3.0);
-    EXPECT_EQ(clockShows(), held);  // held while paused
 
     const int hidden = m.ads("hide_banner");
     tap(m.game, "Btn_Resume");
@@ -109,12 +106,13 @@ TEST(LevelFrame, FreePlayPauseResumeSuccessAndNext) {
     EXPECT_TRUE(m.on("success"));
     EXPECT_EQ(m.game.time().scale(), 0.0f);
     EXPECT_FALSE(m.on("GameControls"));
-    EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2);  // won at 4: two levels open
+    // Won at 49: the index - 2 the level screen clamps to all four (docs/content.md).
+    EXPECT_EQ(m.game.store().GetInt(progress::kMissio3_levelOpen), 47);
     EXPECT_EQ(m.game.world().find("finalTime")->getComponent<Text>()->text, "Time recorded: 2 Sec");
 
     tap(m.game, "Btn_Next");
     m.game.runFrames(3);
-    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level2");
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission3_Level2");
     EXPECT_EQ(m.game.time().scale(), 1.0f);
     EXPECT_FALSE(m.on("Instruction_Panel"));  // only the first time
     EXPECT_EQ(m.dialogs(), (Strings{"paused open", "paused close", "success open", "success close"}));
@@ -129,7 +127,7 @@ TEST(LevelFrame, PauseResumeSuccessThenRestartOrMain) {
         const char* bannerOp;  // what the button asks of the banners (Main's request was made by the menu
                                // long before: a banner is requested once per process)
     };
-    for (Case c : {Case{"Btn_Restart", 4, "HBB BR", "hide_banner"}, Case{"Btn_Main", 1, "HBB BM", nullptr}}) {
+    for (Case c : {Case{"Btn_Restart", 49, "HBB BR", "hide_banner"}, Case{"Btn_Main", 1, "HBB BM", nullptr}}) {
         Mission m;
         m.toLevel(1);
         m.play();
@@ -141,7 +139,7 @@ TEST(LevelFrame, PauseResumeSuccessThenRestartOrMain) {
         tap(m.game, "Dia_Success");
         m.game.runFrames(1);
         ASSERT_TRUE(m.on("success"));
-        EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2);
+        EXPECT_EQ(m.game.store().GetInt(progress::kMissio3_levelOpen), 47);
         const int banners = c.bannerOp ? m.ads(c.bannerOp) : 0;
         tap(m.game, c.button);
         m.game.runFrames(3);
@@ -151,7 +149,7 @@ TEST(LevelFrame, PauseResumeSuccessThenRestartOrMain) {
         if (c.bannerOp) {
             EXPECT_GT(m.ads(c.bannerOp), banners) << c.button;
         }
-        EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2) << c.button;  // kept
+        EXPECT_EQ(m.game.store().GetInt(progress::kMissio3_levelOpen), 47) << c.button;  // kept
         if (c.scene != content::kMainMenu) continue;
         // Game time runs again in the menu: its Play button's one-second wait ends.
         tap(m.game, "BtnPlay");
@@ -162,16 +160,16 @@ TEST(LevelFrame, PauseResumeSuccessThenRestartOrMain) {
 
 TEST(LevelFrame, FailureRestartsTheSameLevelAndGameOverLeadsToTheMenu) {
     Mission m;
-    m.game.store().SetInt(progress::kMissio1_levelOpen, 2);
+    m.game.store().SetInt(progress::kMissio3_levelOpen, 2);
     m.toLevel(2);
     m.play();
     tap(m.game, "Dia_Failed");
     EXPECT_TRUE(m.on("failed"));
     EXPECT_EQ(m.game.time().scale(), 0.0f);
-    EXPECT_EQ(m.game.store().GetInt(progress::kMissio1_levelOpen), 2);  // a loss stores nothing
+    EXPECT_EQ(m.game.store().GetInt(progress::kMissio3_levelOpen), 2);  // a loss stores nothing
     tap(m.game, "Btn_Restart");
     m.game.runFrames(3);
-    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level2");
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission3_Level2");
     EXPECT_EQ(m.game.time().scale(), 1.0f);
     EXPECT_TRUE(m.on("DirectionPanal"));
 
@@ -197,7 +195,7 @@ TEST(LevelFrame, KeysPlayTheSameButtons) {
         m.game.runFrames(1);
     }
     EXPECT_TRUE(m.on("GameControls"));
-    m.game.tapKey(Key::Escape);  // Back pauses in free play
+    m.game.tapKey(Key::P);  // the pause button's key (Back pauses only once a clock has started free play)
     m.game.runFrames(1);
     EXPECT_TRUE(m.on("paused"));
     m.game.tapKey(Key::Return);
@@ -215,7 +213,7 @@ TEST(LevelFrame, KeysPlayTheSameButtons) {
     EXPECT_TRUE(m.on("failed"));
     m.game.tapKey(Key::R);
     m.game.runFrames(3);
-    EXPECT_EQ(m.game.scenes().activeName(), "Mission1_Level1");
+    EXPECT_EQ(m.game.scenes().activeName(), "Mission3_Level1");
 }
 
 // In free play the arrows and Space belong to the mission: no focus ring lands on the controls or the pause
@@ -238,14 +236,32 @@ TEST(LevelFrame, TheArrowsMoveNoFocusOverTheControlsAndSpacePressesNone) {
         EXPECT_FALSE(m.on(dialog)) << dialog;
 }
 
+// The clock on a Robot City level (index 5: 300 s): the pause holds it, and it runs out into time's up for a
+// robot turned round to the empty street behind it.
 TEST(LevelFrame, TheClockRunsOutIntoTimesUp) {
     Mission m;
-    m.toLevel(1);
+    m.game.store().SetInt(progress::kMissio1_levelOpen, 2);
+    m.toLevel(2, 1);
     m.play();
+    m.game.runFor(2.0);
+    auto clockShows = [&] {
+        return m.game.world().find(kMainCameraName)->getComponent<TimeController>()->timeTM->text;
+    };
+    EXPECT_EQ(clockShows(), "04:58");
+    const int shown = m.ads("show_banner");
+    tap(m.game, "btn_Paused");
+    EXPECT_GT(m.ads("show_banner"), shown);  // the clock's pause shows the banner
+    const std::string held = clockShows();
+    m.game.runFor(3.0);
+    EXPECT_EQ(clockShows(), held);  // held while paused
+    tap(m.game, "Btn_Resume");
+    m.game.input().pressKey(Key::Left);  // the arrow keys turn the robot's camera, and the robot with it
+    m.game.runFrames(60);
+    m.game.input().releaseKey(Key::Left);
     ASSERT_TRUE(m.game.runUntil([&] { return m.on("timesup"); }, 305.0, 0.25));
     EXPECT_GE(m.game.time().now(), 300.0);
     EXPECT_EQ(m.game.time().scale(), 0.0f);
-    EXPECT_EQ(m.dialogs(), (Strings{"timesup open"}));
+    EXPECT_EQ(m.dialogs(), (Strings{"paused open", "paused close", "timesup open"}));
     tap(m.game, "Btn_Main");
     m.game.runFrames(3);
     EXPECT_EQ(m.game.scenes().activeIndex(), content::kMainMenu);
@@ -274,7 +290,7 @@ TEST(LevelFrame, EveryFramedLevelAgreesWithTheBuildIndexRules) {
             EXPECT_EQ(shown.empty(), briefingAt(index).has_value()) << name;
         }
     }
-    EXPECT_EQ(framed, 17);  // the three main families' four levels, the runner's test course and its four runs
+    EXPECT_EQ(framed, 21);  // Robot City, the Enemies, the two stand-in families, the runner's test course and its four runs
 }
 
 }  // namespace

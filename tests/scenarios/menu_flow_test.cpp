@@ -140,16 +140,15 @@ TEST(MenuFlow, ALockedLevelButtonStaysShutAndAnOpenOneLoadsItsLevel) {
 
 TEST(MenuFlow, AnUnbuiltLevelSendsThePlayerBackToItsScreen) {
     OfflineRun run;
-    run.game.store().SetInt("MissionOpen", 5);  // the enemies' category won open
+    run.game.store().SetInt("MissionOpen", 6);  // the trucks' category won open
     run.toCategoryScreen();
-    tap(run.game, "BtnCategory5");
-    ASSERT_TRUE(
-        run.game.runUntil([&] { return run.game.scenes().activeName() == "MissionFifthSelection"; }, 3.0));
+    tap(run.game, "BtnCategory6");
+    ASSERT_TRUE(run.game.runUntil([&] { return run.game.scenes().activeName() == "MissionTwoSelection"; }, 3.0));
     run.game.runFrames(2);
     tap(run.game, "BtnLevel1");
     run.game.runFrames(3);
-    EXPECT_TRUE(run.game.logged("scene 'Enemies1' is not built yet"));
-    EXPECT_EQ(run.game.scenes().activeName(), "MissionFifthSelection");
+    EXPECT_TRUE(run.game.logged("scene 'Truck1' is not built yet"));
+    EXPECT_EQ(run.game.scenes().activeName(), "MissionTwoSelection");
     EXPECT_TRUE(run.buttonOf("BtnLevel1")->interactable());
 }
 
