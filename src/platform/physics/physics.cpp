@@ -150,6 +150,7 @@ void Physics::setGravity(const Vec3& gravity) {
 void Physics::fixedStep(float step) {
     if (!(step > 0.0f)) return;
     syncIn();
+    forgetOverlaps();
     bt_->world.stepSimulation(step, 0, step);
     writeOut();
     collectEvents();
@@ -558,6 +559,27 @@ void Physics::writeOut() {
         // Read back what the transform holds, so rounding through parents never looks like a move.
         b->lastPosition_ = t.position();
         b->lastRotation_ = t.rotation();
+    }
+}
+
+void Physics::forgetOverlaps() {
+    // Bullet keeps a manifold's points from step to step and drops one only when the two shapes drift apart
+    // along its normal or sideways. A collider that jumps through a volume (a teleport, a fast kinematic move)
+    // goes the other way along the normal: its point stays, ever deeper "inside", and the broadphase lets go of
+    // a pair whose boxes no longer meet only a few pairs per step, and only in steps in which something moved.
+    // Such a pair would never end. Contacts need the memory for the solver; overlaps do not, so a trigger's
+    // manifold starts every step empty and holds only what this step's narrowphase found. Pairs that are all
+    // asleep are left as they are: Bullet does not look at them again, and neither does collectEvents.
+    btCollisionDispatcher& dispatcher = bt_->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->hasContactResponse() && b->hasContactResponse()) continue;
+        if (asleep(a) && asleep(b)) continue;
+        m->clearManifold();
     }
 }
 

@@ -4,7 +4,7 @@
 // Install it before building objects with colliders:  engine.addService<Physics>(engine);
 // Each fixed step (engine.cpp runs it right after fixedUpdate), in this order:
 //   1. moved static colliders, kinematic bodies and teleported dynamic bodies are read from their transforms;
-//   2. Bullet steps once by the step length;
+//   2. Bullet steps once by the step length (trigger overlaps are found afresh every step);
 //   3. dynamic bodies that moved write their pose to their transforms;
 //   4. contacts and overlaps found by the step become collision and trigger calls, delivered now.
 // Nothing changes the Bullet world while it steps; calls made from the deliveries act from the next step.
@@ -151,6 +151,7 @@ private:
     // The step.
     void syncIn();
     void writeOut();
+    void forgetOverlaps();
     std::uint32_t touch(Collider& a, Collider& b);
     void collectEvents();
     void collectExits();
