@@ -61,15 +61,17 @@ using F = Foe;
 // clang-format off
 // The gangsters stand along the main street (x -8 .. 8) and the cross street (z 0 .. 8) far enough apart that
 // the robot meets them a few at a time; gunmen stand behind the brawlers.
-// Level 1 (index 4): ten kills and the rate-us ending: fighters and axe men one after another up the street and
-// along the cross street, three slow gunmen pacing at the west end.
+// Level 1 (index 4), the first a player meets and the easiest: ten kills and the rate-us ending. Every fist
+// fighter and axe man the city has, one after another up the main street and along the north street; only
+// two slow gunmen, standing in the open where the robot comes at them straight down a street (the first at
+// the head of the main street, the second at the west end of the north street), so that a player's bolts
+// reach them before their fire does and nothing stands in the way.
 constexpr std::array kL1Foes{
     FoeRow{F::Fighter, 1, {-3, 0, -38}}, FoeRow{F::AxeMan, 1, {3, 0, -22}, 180, {-3, 0, -22}},
     FoeRow{F::Fighter, 2, {4, 0, -6}}, FoeRow{F::AxeMan, 2, {-3, 0, 10}, 180, {3, 0, 10}},
     FoeRow{F::Fighter, 3, {-4, 0, 26}}, FoeRow{F::AxeMan, 3, {3, 0, 42}, 180, {-3, 0, 42}},
     FoeRow{F::Fighter, 4, {24, 0, 56}, -90}, FoeRow{F::AxeMan, 4, {44, 0, 56}, -90, {44, 0, 48}},
-    FoeRow{F::Gunman, 1, {-24, 0, 58}, 90, {-24, 0, 52}}, FoeRow{F::Gunman, 2, {-44, 0, 52}, 90, {-44, 0, 58}},
-    FoeRow{F::Gunman, 3, {-60, 0, 60}, 90, {-60, 0, 54}},
+    FoeRow{F::Gunman, 1, {-2, 0, 62}}, FoeRow{F::Gunman, 2, {-52, 0, 56}, 90},
 };
 constexpr std::array kL1Civilians{CivilianRow{{-10, 0, -40}, {-10, 0, 60}, {0.9f, 0.8f, 0.2f, 1}}};
 // Level 2 (index 5): two fist fighters in the street, passers-by on the pavements.

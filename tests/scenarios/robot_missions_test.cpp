@@ -76,11 +76,10 @@ struct Robots {
     testing::TestGame game;
 };
 
-// Mission1_Level1's ten kills are more than the autopilot lives through (it falls after seven or eight):
-// its rate-us ending and Next are played in tests/combat/kill_counting_test.cpp with the kills stood in for.
+// The first level ends in the rate-us dialog: the autopilot taps its OK, which brings the success dialog.
 constexpr Level kLevels[] = {
-    {"Mission1_Level2", 1, 2}, {"Mission1_Level3", 1, 3}, {"Mission1_Level4", 1, 4}, {"Enemies1", 5, 1},
-    {"Enemies2", 5, 2},        {"Enemies3", 5, 3},        {"Enemies4", 5, 4},
+    {"Mission1_Level1", 1, 1}, {"Mission1_Level2", 1, 2}, {"Mission1_Level3", 1, 3}, {"Mission1_Level4", 1, 4},
+    {"Enemies1", 5, 1},        {"Enemies2", 5, 2},        {"Enemies3", 5, 3},        {"Enemies4", 5, 4},
 };
 
 TEST(RobotMissions, EveryLevelHasAKillTargetAndAtLeastAsManyEnemiesWhoseFallCounts) {
@@ -103,6 +102,7 @@ TEST_P(EveryLevel, IsWonByTheAutopilotFromItsButtonAndNextLoadsTheFollowingScene
     Robots r;
     r.toLevel(l);
     const int index = r.game.scenes().activeIndex();
+    Rateus::missionSuccess = false;
     r.play();
     ASSERT_TRUE(r.on("RobotPanel"));
     testing::Autopilot pilot(r.game);
@@ -112,10 +112,22 @@ TEST_P(EveryLevel, IsWonByTheAutopilotFromItsButtonAndNextLoadsTheFollowingScene
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - wall;
     // How much faster than real time a headless win runs (reported, never asserted).
     RecordProperty("gameSecondsPerWallSecond", std::to_string((r.game.time().now() - from) / took.count()));
+    // The hits the robot took on the way (it falls at the tenth) and how long the win took: reported.
+    int hits = 0;
+    for (const std::string& line : r.game.logLines()) hits += line.find("RobotHealth: hit by") != std::string::npos;
+    RecordProperty("hitsTaken", hits);
+    RecordProperty("gameSeconds", std::to_string(r.game.time().now() - from));
     ASSERT_TRUE(won) << l.scene << ": " << ::testing::PrintToString(r.dialogs()) << " after "
                      << r.game.time().now() << " s, " << pilot.punches() << " attacks, count "
                      << Destroycounter::count;
     EXPECT_GT(pilot.punches(), 0);
+    EXPECT_LE(hits, 9);
+    // Index 4 ends in the rate-us dialog first; its OK brought the success dialog, as the level frame has it.
+    const bool rateUs = killTargetAt(index)->rateUs;
+    EXPECT_EQ(pilot.rateUsAnswers(), rateUs ? 1 : 0);
+    EXPECT_EQ(Rateus::missionSuccess, rateUs);
+    EXPECT_FALSE(r.on("Rateusdia"));
+    EXPECT_EQ(r.dialogs(), (Strings{"success open"}));
     // The success dialog stored index - 2 under the category the menu recorded (Robot City's).
     EXPECT_EQ(r.game.store().GetInt(progress::kMissio1_levelOpen), index - 2);
     EXPECT_EQ(r.game.time().scale(), 0.0f);

@@ -17,6 +17,7 @@ constexpr float kReach = 2.6f;     // punch from here (centre to centre)
 constexpr float kFar = 45.0f;      // a target this far is worth the car
 constexpr float kNear = 16.0f;     // the car changes back from here
 constexpr double kSwing = 2.1;     // an attack's hit volumes stay on 2 s
+constexpr float kBoltRange = 24.0f;  // bolts at a gunman from here in
 
 float yawOf(const Vec3& v) {
     return glm::degrees(std::atan2(v.x, v.z));
@@ -104,6 +105,7 @@ void Autopilot::step() {
     TestGame& g = *game_;
     if (shown("Rateusdia")) {
         tapButton("OKbtn");
+        ++rateUsAnswers_;
         return;
     }
     float distance = 0.0f;
@@ -129,19 +131,25 @@ void Autopilot::step() {
             return;
         }
     }
-    // Turn the camera toward the target: the robot runs the way the camera looks.
-    Vec3 toward = target->transform().position() - at;
+    // Turn the camera toward the target: the robot runs the way the camera looks. A gunman in bolt range is
+    // aimed at along the gun's own line (it sits off the robot's right shoulder), and finely: a bolt a few
+    // degrees off flies past him.
+    const bool gunman = target->name().find("_fire") != std::string::npos;
+    GameObject* gun = g.world().findWithTag("Fireplayer");
+    const bool sighting = gunman && gun && (shown("shootgun") || shown("firebutton2")) && distance < kBoltRange &&
+                          distance > 2.0f * kReach;
+    Vec3 toward = target->transform().position() - (sighting ? gun->transform().position() : at);
+    toward.y = 0.0f;
     const float error = wrap(yawOf(toward) - yawOf(eye->transform().forward()));
-    if (std::abs(error) > 6.0f) {
+    if (std::abs(error) > (sighting ? 1.5f : 6.0f)) {
         const float px = std::clamp(error * kPixelsPerDegree, -270.0f, 270.0f);
         dragLook(px);
     }
     // A punch lands only where the robot itself faces.
     const bool facing = std::abs(wrap(yawOf(toward) - yawOf(player->transform().forward()))) < 30.0f;
     // A gunman is shot from outside his reach with the bolt gun, where the level has one.
-    const bool gunman = target->name().find("_fire") != std::string::npos;
-    const bool aimed = std::abs(wrap(yawOf(toward) - yawOf(player->transform().forward()))) < 8.0f;
-    if (!car && gunman && aimed && distance < 24.0f && distance > kReach && shown("shootgun")) {
+    const bool aimed = std::abs(wrap(yawOf(toward) - yawOf(player->transform().forward()))) < (sighting ? 3.0f : 8.0f);
+    if (!car && gunman && aimed && distance < kBoltRange && distance > kReach && shown("shootgun")) {
         tapButton("shootgun");
     } else if (shown("firebutton2") && (!gunman || !aimed || distance <= kReach)) {
         tapButton("shootgunRelease");

@@ -35,6 +35,8 @@ public:
 
     int punches() const { return punches_; }
     int changes() const { return changes_; }
+    /// How many times the rate-us dialog was answered with its OK.
+    int rateUsAnswers() const { return rateUsAnswers_; }
 
 private:
     bool shown(std::string_view name) const;
@@ -53,6 +55,7 @@ private:
     int idleFrames_ = 0;
     int punches_ = 0;
     int changes_ = 0;
+    int rateUsAnswers_ = 0;
 };
 
 }  // namespace steelshift::testing
