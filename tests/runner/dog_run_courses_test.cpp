@@ -1,0 +1,99 @@
+// The four runner courses of the build list, each played from its start by the test player (keys only) to
+// the finish and the chest panel, and each left alone to see that a runner who does nothing cannot finish.
+
+#include <gtest/gtest.h>
+
+#include "content/build_list.hpp"
+#include "content/runner_course.hpp"
+#include "platform/store/store_service.hpp"
+#include "progress/progress_keys.hpp"
+#include "runner_game.hpp"
+#include "shell/score.hpp"
+#include "support/runner_autopilot.hpp"
+#include "world/scenery.hpp"
+
+namespace steelshift {
+namespace {
+
+int traced(testing::TestGame& game, std::string_view op) {
+    int n = 0;
+    for (const TraceEvent& e : game.traced("runner"))
+        if (e.text("op") == op) ++n;
+    return n;
+}
+
+bool shown(testing::TestGame& game, std::string_view name) {
+    GameObject* o = game.world().find(name);
+    return o && o->activeInHierarchy();
+}
+
+class DogRunCourse : public ::testing::TestWithParam<int> {
+protected:
+    DogRunCourse() : game(content::gameScenes()) {}
+    ~DogRunCourse() override { SkyCont::loadlevelno = 1; }
+
+    void open() {
+        game.scenes().load(std::string(content::kDogRunNames[GetParam()]));
+        game.runFrames(1);
+        testing::startRun(game);
+    }
+    testing::TestGame game;
+};
+
+TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
+    SkyCont::loadlevelno = GetParam() + 1;
+    open();
+    const std::string group = "L" + std::to_string(GetParam() + 1) + "contents";
+    ASSERT_TRUE(shown(game, group)) << "the variant's scenery";
+    for (int g = 1; g <= 4; ++g)
+        if (g != GetParam() + 1) {
+            EXPECT_FALSE(shown(game, "L" + std::to_string(g) + "contents"));
+        }
+
+    testing::RunnerAutopilot pilot(game);
+    const bool finished = pilot.playUntil([&] { return traced(game, "finish") == 1; }, 200.0);
+    GameObject* body = game.world().findWithTag(kPlayerTag);
+    ASSERT_TRUE(finished) << "stopped at z " << (body ? body->transform().position().z : -1.0f) << " after "
+                          << traced(game, "stumble") << " stumbles, " << traced(game, "death") << " deaths";
+    EXPECT_EQ(traced(game, "death"), 0) << "a good run needs no key";
+    EXPECT_GE(pilot.presses(), 2) << "the end pair at least: jumped and slid";
+    EXPECT_GT(CoinsUpdate::NumberOfcoins, 5);
+    EXPECT_TRUE(shown(game, "successcontent"));
+    EXPECT_TRUE(shown(game, "magicboxbuttonss"));
+    testing::tap(game, "magibox1btn");
+    game.runFor(0.5);
+    EXPECT_EQ(game.store().GetInt(progress::kOpenedlevels, -1), 2);
+    game.runFor(2.5);  // the variant moves on two seconds after the finish (at once after the fourth)
+    EXPECT_EQ(SkyCont::loadlevelno, GetParam() == 3 ? 1 : GetParam() + 2);
+}
+
+TEST_P(DogRunCourse, ARunnerWhoDoesNothingIsOfferedTheContinueThenFailsWithItsCoinsBanked) {
+    open();
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue_offer") == 1; }, 120.0));
+    EXPECT_EQ(traced(game, "finish"), 0);
+    EXPECT_TRUE(shown(game, "Keybar"));
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "settlement") == 1; }, 5.0));
+    EXPECT_TRUE(shown(game, "failed"));
+    EXPECT_FALSE(shown(game, "successcontent"));
+    game.runFrames(1);
+    EXPECT_EQ(game.store().GetInt(progress::kTotalCoins, -1), CoinsUpdate::NumberOfcoins);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCourse, DogRunCourse, ::testing::Range(0, content::kDogRunCount),
+                         [](const auto& course) { return "DogRun" + std::to_string(course.param + 1); });
+
+// Each course is faster and fuller of things to answer than the one before, and longer.
+TEST(DogRunCourses, EachIsHarderThanTheOneBefore) {
+    for (int n = 1; n < content::kDogRunCount; ++n) {
+        const content::Course& easier = content::dogRunCourse(n - 1);
+        const content::Course& harder = content::dogRunCourse(n);
+        SCOPED_TRACE(n);
+        EXPECT_GT(harder.speed, easier.speed);
+        EXPECT_GT(harder.length, easier.length);
+        EXPECT_GT(static_cast<float>(harder.rows.size()) / harder.length,
+                  static_cast<float>(easier.rows.size()) / easier.length);
+    }
+}
+
+}  // namespace
+}  // namespace steelshift
