@@ -1,10 +1,13 @@
-// The four runner courses of the build list, each played from its start by the test player (keys only) to
-// the finish and the chest panel, and each left alone to see that a runner who does nothing cannot finish.
+// The four runner courses of the build list, each reached by taps from scene 0 (the menu's Play, the
+// category screen's "Dog Run" and the course's button), played by the test player (keys only) to the finish
+// and the chest panel, and each left alone to see that a runner who does nothing cannot finish; a run whose
+// continue is paid with the key K goes on.
 
 #include <gtest/gtest.h>
 
 #include "content/build_list.hpp"
 #include "content/runner_course.hpp"
+#include "platform/net/net.hpp"
 #include "platform/store/store_service.hpp"
 #include "progress/progress_keys.hpp"
 #include "runner_game.hpp"
@@ -29,11 +32,28 @@ bool shown(testing::TestGame& game, std::string_view name) {
 
 class DogRunCourse : public ::testing::TestWithParam<int> {
 protected:
-    DogRunCourse() : game(content::gameScenes()) {}
+    DogRunCourse() : game(content::gameScenes()) {
+        testing::installUi(game);
+        game.engine().service<Net>().setReachable(false);
+    }
     ~DogRunCourse() override { SkyCont::loadlevelno = 1; }
 
+    // From scene 0 through the menu to the course's button, then the level frame's way into the run.
     void open() {
-        game.scenes().load(std::string(content::kDogRunNames[GetParam()]));
+        game.scenes().load(content::kStartUp);
+        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 1.0));
+        game.runFrames(2);
+        testing::tap(game, "BtnPlay");
+        ASSERT_TRUE(
+            game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
+        game.runFrames(2);
+        EXPECT_FALSE(shown(game, "DogRunPanel"));
+        testing::tap(game, "BtnDogRun");
+        ASSERT_TRUE(shown(game, "DogRunPanel"));
+        testing::tap(game, "BtnDogRun" + std::to_string(GetParam() + 1));
+        ASSERT_TRUE(game.runUntil(
+            [&] { return game.scenes().activeName() == content::kDogRunNames[GetParam()]; }, 2.0));
+        EXPECT_EQ(game.scenes().activeIndex(), 41 + GetParam());
         game.runFrames(1);
         testing::startRun(game);
     }
@@ -42,7 +62,7 @@ protected:
 
 TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
     SkyCont::loadlevelno = GetParam() + 1;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const std::string group = "L" + std::to_string(GetParam() + 1) + "contents";
     ASSERT_TRUE(shown(game, group)) << "the variant's scenery";
     for (int g = 1; g <= 4; ++g)
@@ -68,7 +88,7 @@ TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
 }
 
 TEST_P(DogRunCourse, ARunnerWhoDoesNothingIsOfferedTheContinueThenFailsWithItsCoinsBanked) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue_offer") == 1; }, 120.0));
     EXPECT_EQ(traced(game, "finish"), 0);
     EXPECT_TRUE(shown(game, "Keybar"));
@@ -77,6 +97,22 @@ TEST_P(DogRunCourse, ARunnerWhoDoesNothingIsOfferedTheContinueThenFailsWithItsCo
     EXPECT_FALSE(shown(game, "successcontent"));
     game.runFrames(1);
     EXPECT_EQ(game.store().GetInt(progress::kTotalCoins, -1), CoinsUpdate::NumberOfcoins);
+}
+
+// Careless until the continue is offered, then the key K pays it: the runner drops back in and, played well
+// from there, finishes.
+TEST_P(DogRunCourse, AContinuePaidWithTheKeyGoesOnToTheFinish) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue_offer") == 1; }, 120.0));
+    const int keys = game.store().GetInt(progress::kTotalKeys, -1);
+    ASSERT_GT(keys, 0);
+    game.tapKey(Key::K);
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue") == 1; }, 2.0));
+    EXPECT_EQ(game.store().GetInt(progress::kTotalKeys, -1), keys - 1);
+    testing::RunnerAutopilot pilot(game);
+    ASSERT_TRUE(pilot.playUntil([&] { return traced(game, "finish") == 1; }, 200.0));
+    EXPECT_EQ(traced(game, "settlement"), 0) << "the paid continue cancelled the failure dialog";
+    EXPECT_TRUE(shown(game, "successcontent"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCourse, DogRunCourse, ::testing::Range(0, content::kDogRunCount),
