@@ -18,6 +18,8 @@
 namespace steelshift {
 namespace {
 
+using Autopilot = testing::BasicRunnerAutopilot<testing::TestGame>;
+
 int traced(testing::TestGame& game, std::string_view op) {
     int n = 0;
     for (const TraceEvent& e : game.traced("runner"))
@@ -70,7 +72,7 @@ TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
             EXPECT_FALSE(shown(game, "L" + std::to_string(g) + "contents"));
         }
 
-    testing::RunnerAutopilot pilot(game);
+    Autopilot pilot(game);
     const bool finished = pilot.playUntil([&] { return traced(game, "finish") == 1; }, 200.0);
     GameObject* body = game.world().findWithTag(kPlayerTag);
     ASSERT_TRUE(finished) << "stopped at z " << (body ? body->transform().position().z : -1.0f) << " after "
@@ -109,7 +111,7 @@ TEST_P(DogRunCourse, AContinuePaidWithTheKeyGoesOnToTheFinish) {
     game.tapKey(Key::K);
     ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue") == 1; }, 2.0));
     EXPECT_EQ(game.store().GetInt(progress::kTotalKeys, -1), keys - 1);
-    testing::RunnerAutopilot pilot(game);
+    Autopilot pilot(game);
     ASSERT_TRUE(pilot.playUntil([&] { return traced(game, "finish") == 1; }, 200.0));
     EXPECT_EQ(traced(game, "settlement"), 0) << "the paid continue cancelled the failure dialog";
     EXPECT_TRUE(shown(game, "successcontent"));

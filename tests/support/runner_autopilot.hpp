@@ -6,43 +6,32 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "content/runner_prefab.hpp"
 #include "platform/physics/collider.hpp"
 #include "runner/obstacles.hpp"
 #include "runner/runner_controller.hpp"
-#include "support/test_game.hpp"
 
 namespace steelshift::testing {
 
-class RunnerAutopilot {
+/// What the test player would press now on the course in `world` (nothing when it need not act). Each call
+/// is one look at the road; the caller presses the key for a frame and releases it the next.
+class RunnerPilot {
 public:
-    explicit RunnerAutopilot(TestGame& game) : game_(game) {}
-
-    /// Plays frames until `done()` holds or `maxSeconds` of game frames pass; returns whether it held.
-    bool playUntil(const std::function<bool()>& done, double maxSeconds) {
-        const int frames = static_cast<int>(maxSeconds * 60.0);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
+    std::optional<Key> decide(const World& world) {
+        const Key* k = look(world);
+        if (!k) return std::nullopt;
+        ++presses_;
+        return *k;
     }
-
-    /// Looks at the road, presses what it needs (if anything) and runs one frame.
-    void step() {
-        if (const Key* key = decide()) {
-            game_.tapKey(*key);  // one frame pressed, the next released
-            return;
-        }
-        game_.runFrames(1);
-    }
-
     int presses() const { return presses_; }
 
 private:
+
     enum class Answer { Jump, Slide, Dodge };
     struct Hazard {
         const GameObject* object;
@@ -64,8 +53,8 @@ private:
         return static_cast<int>(std::lround(x / kRightLaneX)) + 1;
     }
 
-    const Key* decide() {
-        GameObject* body = game_.world().findWithTag(kPlayerTag);
+    const Key* look(const World& world) {
+        GameObject* body = world.findWithTag(kPlayerTag);
         if (!body || !body->activeInHierarchy() || Playerhit::IsDeath || SwatControllertest::IsFlyjet)
             return nullptr;
         const PlayerMover* mover = body->getComponent<PlayerMover>();
@@ -77,7 +66,7 @@ private:
         const float speed = std::max(mover->speed, 1.0f);
 
         hazards_.clear();
-        for (const GameObject* o : game_.world().roots()) {
+        for (const GameObject* o : world.roots()) {
             Answer a;
             if (!o->activeInHierarchy() || !answerOf(o->name(), a)) continue;
             const BoxCollider* box = o->getComponent<BoxCollider>();
@@ -133,16 +122,46 @@ private:
     }
 
     const Key* press(Key k) {
-        ++presses_;
         key_ = k;
         return &key_;
     }
 
-    TestGame& game_;
     std::vector<Hazard> hazards_;
     std::set<const GameObject*> answered_;
     Key key_ = Key::Up;
     int presses_ = 0;
+};
+
+/// The test player on a game (a TestGame): presses through the game's input only.
+template <class Game>
+class BasicRunnerAutopilot {
+public:
+    explicit BasicRunnerAutopilot(Game& game) : game_(game) {}
+
+    /// Plays frames until `done()` holds or `maxSeconds` of game frames pass; returns whether it held.
+    bool playUntil(const std::function<bool()>& done, double maxSeconds) {
+        const int frames = static_cast<int>(maxSeconds * 60.0);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+
+    /// Looks at the road, presses what it needs (if anything) and runs one frame.
+    void step() {
+        if (const std::optional<Key> key = pilot_.decide(game_.world())) {
+            game_.tapKey(*key);  // one frame pressed, the next released
+            return;
+        }
+        game_.runFrames(1);
+    }
+
+    int presses() const { return pilot_.presses(); }
+
+private:
+    Game& game_;
+    RunnerPilot pilot_;
 };
 
 }  // namespace steelshift::testing
