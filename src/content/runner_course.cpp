@@ -3,6 +3,8 @@
 
 #include "content/runner_course.hpp"
 
+#include <cmath>
+
 #include "content/build_list.hpp"
 #include "content/kit.hpp"
 #include "content/level_frame.hpp"
@@ -76,8 +78,10 @@ constexpr PickupRow kRailwayPickups[] = {
 };
 constexpr CoinLine kRailwayCoins[] = {
     {Lane::Center, 20.0f, 5}, {Lane::Left, 236.0f, 3}, {Lane::Right, 400.0f, 6},
-    {Lane::Left, 600.0f, 6},  {Lane::Left, 790.0f, 2}, {Lane::Center, 1000.0f, 6},
+    {Lane::Left, 600.0f, 6},  {Lane::Left, 790.0f, 2},
 };
+// After the last barrier and bar, a ramp up onto a standing train: its roof coins, and the drop at its end.
+constexpr TrainRow kRailwayTrains[] = {{Lane::Center, 995.0f, 3}};
 
 // The riverside: water to jump, a swim, the parachute over the river, a spring, and more of everything.
 constexpr CourseRow kRiversidePieces[] = {
@@ -232,6 +236,32 @@ void besideTheLanes(World& w, const Course& course) {
     }
 }
 
+// A standing train to run over: the ramp (a slope the runner's capsule climbs as it runs), the wagons'
+// roofs (solid, so it runs along them), coins along the roof and the drop at the far end.
+void standingTrain(World& w, const TrainRow& row, const RunnerParts& runner) {
+    constexpr float kRamp = 14.0f;
+    constexpr float kRoof = 3.4f;
+    constexpr float kWagon = 13.0f;
+    const float x = laneX(row.lane);
+    const float slope = std::atan2(kRoof, kRamp);
+    GameObject& ramp = scenery(w, "Ramp", {x, kRoof / 2.0f - 0.25f * std::cos(slope), row.z + kRamp / 2.0f},
+                               {4.6f, 0.5f, std::hypot(kRamp, kRoof)}, {0.45f, 0.45f, 0.42f, 1.0f});
+    ramp.transform().setLocalRotation(eulerToQuat({-slope * 57.29578f, 0.0f, 0.0f}));
+    ramp.addComponent<BoxCollider>();
+    const float start = row.z + kRamp;
+    for (int i = 0; i < row.wagons; ++i) {
+        const float z = start + kWagon * static_cast<float>(i);
+        GameObject& wagon = scenery(w, "Wagon", {x, kRoof / 2.0f, z + kWagon / 2.0f}, {4.6f, kRoof, kWagon - 0.4f},
+                                    i == 0 ? Vec4{0.75f, 0.2f, 0.12f, 1.0f} : Vec4{0.22f, 0.32f, 0.55f, 1.0f});
+        wagon.addComponent<BoxCollider>();
+    }
+    const float end = start + kWagon * static_cast<float>(row.wagons);
+    for (float z = start + 4.0f; z < end - 2.0f; z += 8.0f) coin(w, row.lane, z, &runner, kRoof + 1.5f);
+    GameObject& drop = w.object("EndTrain").at({x, kRoof + 4.0f, end + 0.5f});
+    drop.addComponent<BoxCollider>(Vec3{4.6f, 8.0f, 1.0f}).setTrigger(true);
+    drop.addComponent<EndTrain>();
+}
+
 Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
               Colour colour = kit::kTextWhite) {
     return kit::label(parent, name, at, "0", size, colour);
@@ -282,7 +312,7 @@ const Course& pickupCourse() {
 const Course& dogRunCourse(int n) {
     static const Course courses[kDogRunCount] = {
         pickupCourse(),
-        {1200.0f, 16.0f, kRailwayPieces, kRailwayPickups, kRailwayCoins, Setting::Railway},
+        {1200.0f, 16.0f, kRailwayPieces, kRailwayPickups, kRailwayCoins, Setting::Railway, kRailwayTrains},
         {1400.0f, 17.0f, kRiversidePieces, kRiversidePickups, kRiversideCoins, Setting::Riverside},
         {1650.0f, 18.0f, kLongPieces, kLongPickups, kLongCoins, Setting::Town},
     };
@@ -333,6 +363,7 @@ RunnerParts buildCourse(World& w, const Course& course) {
     scene.failed = frame.failed;
     endOfRunPanels(w, scene, *frame.failed);
     for (const PickupRow& row : course.pickups) pickup(w, scene, row.what, row.lane, row.z);
+    for (const TrainRow& row : course.trains) standingTrain(w, row, runner);
     for (const CoinLine& line : course.coinLines)
         for (int i = 0; i < line.count; ++i) coin(w, line.lane, line.from + 8.0f * static_cast<float>(i), &runner);
 

@@ -33,6 +33,14 @@ struct CoinLine {
     int count;
 };
 
+/// A train standing in `lane`: a ramp from `z` up to its roof, `wagons` wagons (13 units each) with coins
+/// along the roof, and the drop at its end (EndTrain pushes the runner back down).
+struct TrainRow {
+    Lane lane;
+    float z;
+    int wagons;
+};
+
 /// Where a course runs: what stands beside its lanes (each with four looks, one per course variant).
 enum class Setting { Town, Railway, Riverside };
 
@@ -45,6 +53,7 @@ struct Course {
     std::span<const PickupRow> pickups = {};
     std::span<const CoinLine> coinLines = {};
     Setting setting = Setting::Town;
+    std::span<const TrainRow> trains = {};
 };
 
 /// Scene names of the runner's courses, easiest first; the course variant picks each one's scenery.

@@ -73,7 +73,23 @@ TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
         }
 
     Autopilot pilot(game);
-    const bool finished = pilot.playUntil([&] { return traced(game, "finish") == 1; }, 200.0);
+    // A standing train on the course is run over: up the ramp, along the roofs, and down its end.
+    const content::Course& course = content::dogRunCourse(GetParam());
+    float roofHeight = 0.0f;
+    const bool finished = pilot.playUntil(
+        [&] {
+            GameObject* runner = game.world().findWithTag(kPlayerTag);
+            for (const content::TrainRow& t : course.trains) {
+                const Vec3 at = runner ? runner->transform().position() : Vec3(0.0f);
+                if (at.z > t.z + 20.0f && at.z < t.z + 14.0f + 13.0f * static_cast<float>(t.wagons) - 4.0f)
+                    roofHeight = std::max(roofHeight, at.y);
+            }
+            return traced(game, "finish") == 1;
+        },
+        200.0);
+    if (!course.trains.empty()) {
+        EXPECT_GT(roofHeight, 3.4f) << "along the train's roof";
+    }
     GameObject* body = game.world().findWithTag(kPlayerTag);
     ASSERT_TRUE(finished) << "stopped at z " << (body ? body->transform().position().z : -1.0f) << " after "
                           << traced(game, "stumble") << " stumbles, " << traced(game, "death") << " deaths";

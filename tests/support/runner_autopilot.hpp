@@ -1,7 +1,8 @@
 #pragma once
 // A test player for the runner's courses. It looks ahead along the lanes the way a player reads the road
 // (what stands where, how fast the runner goes) and answers only with the keys a player presses: Left and
-// Right round the blocks and walls, Up over the barriers and the water, Down under the bars. It never moves,
+// Right round the blocks and walls (never into a standing train's side), Up over the barriers and the water,
+// Down under the bars; a train in its lane it runs over, up the ramp. It never moves,
 // enables or sets anything in the world.
 
 #include <cmath>
@@ -32,7 +33,7 @@ public:
 
 private:
 
-    enum class Answer { Jump, Slide, Dodge };
+    enum class Answer { Jump, Slide, Dodge, Ride };
     struct Hazard {
         const GameObject* object;
         Answer answer;
@@ -46,6 +47,7 @@ private:
         if (name.starts_with("Stumble_") || name == "Failed collider" || name == "Failed collider_Run" ||
             name == "Failed collider (10)")
             return out = Answer::Dodge, true;
+        if (name == "Ramp" || name == "Wagon") return out = Answer::Ride, true;
         return false;
     }
 
@@ -70,14 +72,17 @@ private:
             Answer a;
             if (!o->activeInHierarchy() || !answerOf(o->name(), a)) continue;
             const BoxCollider* box = o->getComponent<BoxCollider>();
-            const float half = box ? box->size().z / 2.0f : 0.5f;
+            const float half = (box ? box->size().z : 1.0f) * o->transform().lossyScale().z / 2.0f;
             const Vec3 at = o->transform().position();
             if (at.z + half < front - 1.0f || at.z - half > front + 80.0f) continue;
             hazards_.push_back({o, a, o->name() == "WaterCollider" ? -1 : laneOf(at.x), at.z - half, at.z + half});
         }
-        auto blocked = [&](int l, float from, float to) {
+        // A train is run over from its ramp, but its side is a wall to a runner changing lanes beside it.
+        auto blocked = [&](int l, float from, float to, bool trains = false) {
             for (const Hazard& h : hazards_)
-                if (h.answer == Answer::Dodge && h.lane == l && h.to > from && h.from < to) return true;
+                if ((h.answer == Answer::Dodge || (trains && h.answer == Answer::Ride)) && h.lane == l &&
+                    h.to > from && h.from < to)
+                    return true;
             return false;
         };
         auto anything = [&](int l, float from, float to) {
@@ -91,26 +96,27 @@ private:
         if (settled && blocked(lane, front - 0.5f, ahead)) {
             int best = -1;
             for (int l : {1, lane - 1, lane + 1})
-                if (l >= 0 && l <= 2 && std::abs(l - lane) == 1 && !blocked(l, front - 2.0f, ahead)) {
+                if (l >= 0 && l <= 2 && std::abs(l - lane) == 1 && !blocked(l, front - 2.0f, ahead, true)) {
                     best = l;
                     break;
                 }
             if (best < 0)  // both neighbours shut here: head for the far lane through the middle
                 for (int l = 0; l <= 2; ++l)
-                    if (!blocked(l, front - 2.0f, ahead)) best = lane + (l > lane ? 1 : -1);
+                    if (!blocked(l, front - 2.0f, ahead, true)) best = lane + (l > lane ? 1 : -1);
             if (best >= 0 && best != lane) return press(best < lane ? Key::Left : Key::Right);
         }
         // Back to the centre, where the pickups are, when the way there is clear for a while.
         if (settled && lane != 1) {
             const int toward = lane < 1 ? lane + 1 : lane - 1;
             if (!anything(lane, front - 1.0f, front + speed * 0.8f) &&
-                !blocked(toward, front - 16.0f, front + speed * 1.5f + 4.0f) &&
+                !blocked(toward, front - 16.0f, front + speed * 1.5f + 4.0f, true) &&
                 !anything(toward, front - 1.0f, front + speed * 0.8f))
                 return press(toward < lane ? Key::Left : Key::Right);
         }
         // Over and under what stands in this lane, a moment before the runner's front reaches it.
         for (const Hazard& h : hazards_) {
-            if ((h.lane != lane && h.lane != -1) || h.answer == Answer::Dodge || answered_.count(h.object))
+            if ((h.lane != lane && h.lane != -1) || h.answer == Answer::Dodge || h.answer == Answer::Ride ||
+                answered_.count(h.object))
                 continue;
             const float lead = h.from - front;
             const float when = h.answer == Answer::Jump ? speed * 0.2f : speed * 0.17f;
