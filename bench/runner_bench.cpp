@@ -1,17 +1,20 @@
-// The runner's hot path: one frame (one physics step included) of a 2 km straight course with 300 obstacles
+// The runner's hot paths: one frame (one physics step included) of a 2 km straight course with 300 obstacles
 // and 1,000 coins ahead of the runner (each with its visibility rule, CoinsGet), built from the content's
 // prefabs with every platform service.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "content/runner_course.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
 #include "runner/obstacles.hpp"
+#include "runner/runner_controller.hpp"
 #include "shell/mission_start.hpp"
+#include "support/runner_autopilot.hpp"
 
 namespace steelshift {
 namespace {
@@ -90,6 +93,74 @@ void BM_RunnerFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(scene.engine->world().objectCount());
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the longest shipped course ("Dog Run4") in play: the test player's keys keep the runner
+// going round the blocks and walls, over the barriers and the water, under the bars and through the
+// power-ups, as a good player does; at the finish the course is built again and the run starts over.
+struct DogRunScene {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "steelshift-dog-run-bench";
+    std::unique_ptr<Engine> engine;
+    testing::RunnerPilot pilot;
+    std::optional<Key> held;
+
+    DogRunScene() {
+        std::filesystem::remove_all(folder);
+        EngineConfig config;
+        config.paths.data = folder / "data";
+        config.paths.assets = folder / "assets";
+        config.paths.temp = folder / "temp";
+        for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp})
+            std::filesystem::create_directories(p);
+        engine = std::make_unique<Engine>(std::move(config));
+        installPlatformServices(*engine);
+        World& w = engine->world();
+        w.beginBuild();
+        content::RunnerParts runner = content::buildCourse(w, content::dogRunCourse(content::kDogRunCount - 1));
+        w.endBuild();
+        engine->tick(kPilotFrame);
+        runner.start->StartMission();  // the briefing's play button
+    }
+    ~DogRunScene() {
+        engine.reset();
+        std::filesystem::remove_all(folder);
+    }
+    static constexpr double kPilotFrame = 1.0 / 60.0;
+    void frame() {
+        Input& in = engine->input();
+        if (held) {
+            in.releaseKey(*held);
+            held.reset();
+        } else if ((held = pilot.decide(engine->world()))) {
+            in.pressKey(*held);
+        }
+        engine->tick(kPilotFrame);
+    }
+    bool over() const { return Playerhit::IsDeath || !engine->world().findWithTag(kPlayerTag) ||
+                               !engine->world().findWithTag(kPlayerTag)->getComponent<PlayerMover>()->enabled(); }
+};
+
+void BM_RunnerCourseFrame(benchmark::State& state) {
+    auto scene = std::make_unique<DogRunScene>();
+    int frames = 0;
+    int laps = 0;
+    for (auto _ : state) {
+        scene->frame();
+        ++frames;
+        if (frames > 120 && scene->over()) {
+            state.PauseTiming();
+            if (Playerhit::IsDeath) {
+                state.SkipWithError("the test player died: these were not the frames of a good run");
+                break;
+            }
+            scene = std::make_unique<DogRunScene>();
+            frames = 0;
+            ++laps;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["finishes"] = laps;
+}
+BENCHMARK(BM_RunnerCourseFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace steelshift

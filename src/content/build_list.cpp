@@ -85,7 +85,10 @@ std::vector<SceneEntry> gameScenes() {
     list.push_back(built("SelectCar", buildModelPicker));                                     // 35
     list.push_back(built("CarSceneSelection", buildTableScreen<CarSceneSelection>));          // 36
     addUnbuilt(list, {"Car1", "Car2", "Car3", "level4"});                                     // 37 .. 40
-    for (std::string_view run : kDogRunNames) list.push_back(built(run, buildPickupCourse));  // 41 .. 44
+    list.push_back(built(kDogRunNames[0], buildDogRun<0>));  // 41 .. 44: the runner's courses, easiest first
+    list.push_back(built(kDogRunNames[1], buildDogRun<1>));
+    list.push_back(built(kDogRunNames[2], buildDogRun<2>));
+    list.push_back(built(kDogRunNames[3], buildDogRun<3>));
     addUnbuilt(list, {"NativeBannerAdScene"});                                                // 45
     list.push_back(built(kRobotArenaName, buildRobotArena));      // 46: the robot player's test yard
     list.push_back(built(kRunnerCourseName, buildRunnerCourse));  // 47: the runner's straight test course

@@ -3,6 +3,8 @@
 
 #include "content/runner_course.hpp"
 
+#include <cmath>
+
 #include "content/build_list.hpp"
 #include "content/kit.hpp"
 #include "content/level_frame.hpp"
@@ -56,6 +58,86 @@ constexpr PickupRow kPickups[] = {
     {Pickup::Finish, Lane::Center, 940.0f},
 };
 
+// The railway: faster, and the wagons standing on the tracks are blocks to run round. The first barrier and
+// bar come early and close, so a runner who does nothing is out within seconds.
+constexpr CourseRow kRailwayPieces[] = {
+    {Piece::Barrier, Lane::Center, 100.0f},  {Piece::Bar, Lane::Center, 140.0f},
+    {Piece::Block, Lane::Center, 220.0f},    {Piece::Barrier, Lane::Left, 260.0f},
+    {Piece::Barrier, Lane::Right, 260.0f},   {Piece::Block, Lane::Left, 330.0f},
+    {Piece::Block, Lane::Center, 330.0f},    {Piece::Bar, Lane::Right, 380.0f},
+    {Piece::Barrier, Lane::Left, 660.0f},    {Piece::Barrier, Lane::Center, 660.0f},
+    {Piece::Barrier, Lane::Right, 660.0f},   {Piece::Block, Lane::Right, 720.0f},
+    {Piece::Block, Lane::Center, 720.0f},    {Piece::Bar, Lane::Left, 770.0f},
+    {Piece::Barrier, Lane::Center, 940.0f},  {Piece::Bar, Lane::Center, 980.0f},
+};
+constexpr PickupRow kRailwayPickups[] = {
+    {Pickup::Key, Lane::Center, 60.0f},         {Pickup::Magnet, Lane::Right, 300.0f},
+    {Pickup::Jetpack, Lane::Center, 480.0f},    {Pickup::TwoX, Lane::Left, 800.0f},
+    {Pickup::MilkStop, Lane::Center, 840.0f},   {Pickup::Chest, Lane::Center, 880.0f},
+    {Pickup::BonusChest, Lane::Center, 1060.0f}, {Pickup::Finish, Lane::Center, 1100.0f},
+};
+constexpr CoinLine kRailwayCoins[] = {
+    {Lane::Center, 20.0f, 5}, {Lane::Left, 236.0f, 3}, {Lane::Right, 400.0f, 6},
+    {Lane::Left, 600.0f, 6},  {Lane::Left, 790.0f, 2},
+};
+// After the last barrier and bar, a ramp up onto a standing train: its roof coins, and the drop at its end.
+constexpr TrainRow kRailwayTrains[] = {{Lane::Center, 995.0f, 3}};
+
+// The riverside: water to jump, a swim, the parachute over the river, a spring, and more of everything.
+constexpr CourseRow kRiversidePieces[] = {
+    {Piece::Barrier, Lane::Center, 80.0f},  {Piece::Bar, Lane::Center, 120.0f},
+    {Piece::Water, Lane::Center, 200.0f},   {Piece::Block, Lane::Center, 260.0f},
+    {Piece::Barrier, Lane::Left, 300.0f},   {Piece::Bar, Lane::Right, 300.0f},
+    {Piece::Water, Lane::Center, 480.0f},   {Piece::Block, Lane::Left, 540.0f},
+    {Piece::Block, Lane::Right, 540.0f},    {Piece::Bar, Lane::Center, 570.0f},
+    {Piece::Barrier, Lane::Left, 760.0f},   {Piece::Barrier, Lane::Center, 760.0f},
+    {Piece::Barrier, Lane::Right, 760.0f},  {Piece::Water, Lane::Center, 820.0f},
+    {Piece::Block, Lane::Center, 880.0f},   {Piece::Block, Lane::Right, 880.0f},
+    {Piece::Barrier, Lane::Left, 920.0f},   {Piece::Bar, Lane::Left, 1060.0f},
+    {Piece::Bar, Lane::Center, 1060.0f},    {Piece::Bar, Lane::Right, 1060.0f},
+    {Piece::Water, Lane::Center, 1120.0f},  {Piece::Barrier, Lane::Center, 1180.0f},
+    {Piece::Bar, Lane::Center, 1220.0f},
+};
+constexpr PickupRow kRiversidePickups[] = {
+    {Pickup::Key, Lane::Center, 40.0f},          {Pickup::Swim, Lane::Center, 360.0f},
+    {Pickup::Parachute, Lane::Center, 640.0f},   {Pickup::Spring, Lane::Center, 980.0f},
+    {Pickup::FiveX, Lane::Left, 1030.0f},        {Pickup::Chest, Lane::Center, 1150.0f},
+    {Pickup::BonusChest, Lane::Center, 1270.0f}, {Pickup::Finish, Lane::Center, 1300.0f},
+};
+constexpr CoinLine kRiversideCoins[] = {
+    {Lane::Center, 20.0f, 4}, {Lane::Left, 276.0f, 3},  {Lane::Center, 440.0f, 4},
+    {Lane::Left, 600.0f, 4},  {Lane::Left, 936.0f, 4},  {Lane::Center, 1130.0f, 3},
+};
+
+// All three in one, fastest: deadly walls leave one lane open, and the stretches between them are short.
+constexpr CourseRow kLongPieces[] = {
+    {Piece::Barrier, Lane::Center, 60.0f},     {Piece::Bar, Lane::Center, 100.0f},
+    {Piece::Block, Lane::Center, 160.0f},      {Piece::Block, Lane::Left, 160.0f},
+    {Piece::Barrier, Lane::Right, 200.0f},     {Piece::Bar, Lane::Right, 240.0f},
+    {Piece::DeadlyWall, Lane::Right, 300.0f},  {Piece::DeadlyWall, Lane::Center, 300.0f},
+    {Piece::Barrier, Lane::Left, 340.0f},      {Piece::Water, Lane::Center, 400.0f},
+    {Piece::Block, Lane::Left, 460.0f},        {Piece::Bar, Lane::Center, 490.0f},
+    {Piece::Bar, Lane::Right, 490.0f},         {Piece::Barrier, Lane::Left, 740.0f},
+    {Piece::Barrier, Lane::Center, 740.0f},    {Piece::Barrier, Lane::Right, 740.0f},
+    {Piece::Bar, Lane::Left, 790.0f},          {Piece::Bar, Lane::Center, 790.0f},
+    {Piece::Bar, Lane::Right, 790.0f},         {Piece::Water, Lane::Center, 840.0f},
+    {Piece::DeadlyWall, Lane::Left, 1020.0f},  {Piece::DeadlyWall, Lane::Center, 1020.0f},
+    {Piece::Block, Lane::Right, 1070.0f},      {Piece::Bar, Lane::Center, 1100.0f},
+    {Piece::Water, Lane::Center, 1380.0f},     {Piece::Block, Lane::Center, 1420.0f},
+    {Piece::Block, Lane::Right, 1420.0f},      {Piece::Barrier, Lane::Left, 1450.0f},
+    {Piece::DeadlyWall, Lane::Left, 1490.0f},  {Piece::Bar, Lane::Center, 1510.0f},
+};
+constexpr PickupRow kLongPickups[] = {
+    {Pickup::Key, Lane::Center, 30.0f},          {Pickup::Jetpack, Lane::Center, 560.0f},
+    {Pickup::Swim, Lane::Center, 900.0f},        {Pickup::MilkStop, Lane::Center, 1160.0f},
+    {Pickup::Chest, Lane::Center, 1200.0f},      {Pickup::Parachute, Lane::Center, 1260.0f},
+    {Pickup::BonusChest, Lane::Center, 1540.0f}, {Pickup::Finish, Lane::Center, 1560.0f},
+};
+constexpr CoinLine kLongCoins[] = {
+    {Lane::Right, 176.0f, 3}, {Lane::Left, 310.0f, 3},  {Lane::Center, 420.0f, 4},
+    {Lane::Right, 1040.0f, 3}, {Lane::Left, 1436.0f, 2}, {Lane::Center, 1520.0f, 3},
+};
+
 GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3& size, const Vec4& colour,
                     Transform* group = nullptr) {
     GameObject& o = w.object(name, group).at(at).scaled(size);
@@ -63,21 +145,23 @@ GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3&
     return o;
 }
 
-// What moves beside the pickup course: a train on the side track that starts as the runner comes near, a
-// turning sign, bottles on the milk stop's counter, and sparks that go by themselves.
-void sideScenery(World& w) {
+// What moves beside a course with pickups: a train on the side track that starts as the runner comes near,
+// a turning sign, bottles on the milk stop's counter, and sparks that go by themselves.
+void sideScenery(World& w, const Course& course) {
     constexpr float kTrackX = 11.5f;
-    scenery(w, "Track", {kTrackX, 0.02f, 500.0f}, {2.6f, 0.04f, 1000.0f}, {0.3f, 0.22f, 0.15f, 1.0f});
-    GameObject& zone = w.object("TrainZone").at({0.0f, 5.0f, 380.0f});
+    const float trainAt = course.setting == Setting::Railway ? 160.0f : 380.0f;
+    scenery(w, "Track", {kTrackX, 0.02f, course.length / 2.0f}, {2.6f, 0.04f, course.length},
+            {0.3f, 0.22f, 0.15f, 1.0f});
+    GameObject& zone = w.object("TrainZone").at({0.0f, 5.0f, trainAt});
     zone.addComponent<BoxCollider>(Vec3{20.0f, 10.0f, 2.0f}).setTrigger(true);
     TrainController& trains = zone.addComponent<TrainController>();
     for (int i = 0; i < 8; ++i) {
         const Vec4 colour = i == 0 ? Vec4{0.8f, 0.15f, 0.1f, 1.0f} : Vec4{0.2f, 0.3f, 0.55f, 1.0f};
-        GameObject& wagon =
-            scenery(w, "tr" + std::to_string(i + 1), {kTrackX, 1.8f, 330.0f - 13.0f * static_cast<float>(i)},
-                    {2.6f, 3.4f, 12.0f}, colour);
+        GameObject& wagon = scenery(w, "tr" + std::to_string(i + 1),
+                                    {kTrackX, 1.8f, trainAt - 50.0f - 13.0f * static_cast<float>(i)},
+                                    {2.6f, 3.4f, 12.0f}, colour);
         TrainMovers& mover = wagon.addComponent<TrainMovers>();
-        mover.RunSpeed = 24.0f;  // a little faster than the runner: it draws past
+        mover.RunSpeed = course.speed + 9.0f;  // a little faster than the runner: it draws past
         mover.setEnabled(false);
         trains.tr[static_cast<std::size_t>(i)] = wagon;
     }
@@ -86,13 +170,96 @@ void sideScenery(World& w) {
     ObjectRotate& turn = sign.addComponent<ObjectRotate>();
     turn.xRotation = 0.0f;
     turn.yRotation = 2.0f;
-    for (float x : {-1.2f, 1.2f}) {
-        GameObject& bottle =
-            scenery(w, "Bottle", {x, 3.4f, 740.0f}, {0.3f, 0.8f, 0.3f}, {0.3f, 0.8f, 0.4f, 0.9f});
-        bottle.addComponent<BottleRotate>();
+    for (const PickupRow& row : course.pickups) {
+        if (row.what != Pickup::MilkStop) continue;
+        for (float x : {-1.2f, 1.2f}) {
+            GameObject& bottle = scenery(w, "Bottle", {laneX(row.lane) + x, 3.4f, row.z}, {0.3f, 0.8f, 0.3f},
+                                         {0.3f, 0.8f, 0.4f, 0.9f});
+            bottle.addComponent<BottleRotate>();
+        }
     }
     GameObject& sparks = scenery(w, "Sparks", {-10.5f, 7.5f, 150.0f}, Vec3(0.5f), {1.0f, 0.9f, 0.3f, 1.0f});
     sparks.addComponent<DestroyByTime>().LifeTime = 30.0f;  // the sign's sparks die down after a while
+}
+
+// What stands beside the lanes, in four looks per setting (SkyCont shows the course variant's): the town's
+// houses (town, red brick, woods, harbour sheds), the railway's long sheds and signal boxes, the riverside's
+// trees along the banks (summer, autumn, pines, snow).
+struct Look {
+    Vec4 colour;
+    float height;
+    float width;
+    float length;
+    float x;
+    float every;
+};
+constexpr Look kLooks[3][4] = {
+    {{{0.55f, 0.5f, 0.45f, 1.0f}, 8.0f, 9.0f, 16.0f, 18.0f, 40.0f},
+     {{0.6f, 0.28f, 0.22f, 1.0f}, 12.0f, 9.0f, 16.0f, 18.0f, 40.0f},
+     {{0.2f, 0.45f, 0.2f, 1.0f}, 10.0f, 9.0f, 16.0f, 18.0f, 40.0f},
+     {{0.35f, 0.45f, 0.55f, 1.0f}, 5.0f, 9.0f, 16.0f, 18.0f, 40.0f}},
+    {{{0.5f, 0.32f, 0.2f, 1.0f}, 6.0f, 8.0f, 30.0f, 19.0f, 45.0f},
+     {{0.45f, 0.47f, 0.5f, 1.0f}, 7.0f, 10.0f, 34.0f, 20.0f, 45.0f},
+     {{0.25f, 0.4f, 0.3f, 1.0f}, 9.0f, 4.0f, 4.0f, 16.0f, 30.0f},
+     {{0.15f, 0.18f, 0.3f, 1.0f}, 5.0f, 8.0f, 30.0f, 19.0f, 45.0f}},
+    {{{0.2f, 0.6f, 0.2f, 1.0f}, 9.0f, 3.0f, 3.0f, 23.0f, 16.0f},
+     {{0.85f, 0.45f, 0.1f, 1.0f}, 8.0f, 3.5f, 3.5f, 23.0f, 16.0f},
+     {{0.08f, 0.32f, 0.15f, 1.0f}, 14.0f, 2.5f, 2.5f, 23.0f, 14.0f},
+     {{0.92f, 0.94f, 0.98f, 1.0f}, 7.0f, 3.0f, 3.0f, 23.0f, 16.0f}},
+};
+
+void besideTheLanes(World& w, const Course& course) {
+    const int setting = static_cast<int>(course.setting);
+    if (course.setting == Setting::Riverside) {
+        // The river on both sides, between the road and the trees.
+        for (float side : {-1.0f, 1.0f})
+            scenery(w, "River", {side * 16.0f, -0.2f, course.length / 2.0f}, {9.0f, 0.1f, course.length + 60.0f},
+                    {0.15f, 0.45f, 0.8f, 1.0f});
+    }
+    SkyCont& sky = w.object("SkyCont").get().addComponent<SkyCont>();
+    Ref<GameObject>* groups[] = {&sky.L1contents, &sky.L2contents, &sky.L3contents, &sky.L4contents};
+    for (int g = 0; g < 4; ++g) {
+        const Look& look = kLooks[setting][g];
+        GameObject& group = w.object("L" + std::to_string(g + 1) + "contents");
+        *groups[g] = group;
+        for (float z = 0.0f; z < course.length; z += look.every) {
+            for (float side : {-1.0f, 1.0f}) {
+                const float h = look.height + static_cast<float>(static_cast<int>(z) % 3) * look.height * 0.5f;
+                Vec4 colour = look.colour;
+                colour.x += side * 0.1f;
+                GameObject& house = scenery(w, "Building", {side * look.x, h / 2.0f, z + look.every / 2.0f},
+                                            {look.width, h, look.length}, colour, &group.transform());
+                // Far buildings are not drawn: the course shows what is near the runner.
+                house.addComponent<Objectscontrollertwo>();
+            }
+        }
+    }
+}
+
+// A standing train to run over: the ramp (a slope the runner's capsule climbs as it runs), the wagons'
+// roofs (solid, so it runs along them), coins along the roof and the drop at the far end.
+void standingTrain(World& w, const TrainRow& row, const RunnerParts& runner) {
+    constexpr float kRamp = 14.0f;
+    constexpr float kRoof = 3.4f;
+    constexpr float kWagon = 13.0f;
+    const float x = laneX(row.lane);
+    const float slope = std::atan2(kRoof, kRamp);
+    GameObject& ramp = scenery(w, "Ramp", {x, kRoof / 2.0f - 0.25f * std::cos(slope), row.z + kRamp / 2.0f},
+                               {4.6f, 0.5f, std::hypot(kRamp, kRoof)}, {0.45f, 0.45f, 0.42f, 1.0f});
+    ramp.transform().setLocalRotation(eulerToQuat({-slope * 57.29578f, 0.0f, 0.0f}));
+    ramp.addComponent<BoxCollider>();
+    const float start = row.z + kRamp;
+    for (int i = 0; i < row.wagons; ++i) {
+        const float z = start + kWagon * static_cast<float>(i);
+        GameObject& wagon = scenery(w, "Wagon", {x, kRoof / 2.0f, z + kWagon / 2.0f}, {4.6f, kRoof, kWagon - 0.4f},
+                                    i == 0 ? Vec4{0.75f, 0.2f, 0.12f, 1.0f} : Vec4{0.22f, 0.32f, 0.55f, 1.0f});
+        wagon.addComponent<BoxCollider>();
+    }
+    const float end = start + kWagon * static_cast<float>(row.wagons);
+    for (float z = start + 4.0f; z < end - 2.0f; z += 8.0f) coin(w, row.lane, z, &runner, kRoof + 1.5f);
+    GameObject& drop = w.object("EndTrain").at({x, kRoof + 4.0f, end + 0.5f});
+    drop.addComponent<BoxCollider>(Vec3{4.6f, 8.0f, 1.0f}).setTrigger(true);
+    drop.addComponent<EndTrain>();
 }
 
 Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
@@ -142,6 +309,16 @@ const Course& pickupCourse() {
     return course;
 }
 
+const Course& dogRunCourse(int n) {
+    static const Course courses[kDogRunCount] = {
+        pickupCourse(),
+        {1200.0f, 16.0f, kRailwayPieces, kRailwayPickups, kRailwayCoins, Setting::Railway, kRailwayTrains},
+        {1400.0f, 17.0f, kRiversidePieces, kRiversidePickups, kRiversideCoins, Setting::Riverside},
+        {1650.0f, 18.0f, kLongPieces, kLongPickups, kLongCoins, Setting::Town},
+    };
+    return courses[n >= 0 && n < kDogRunCount ? n : 0];
+}
+
 RunnerParts buildCourse(World& w, const Course& course) {
     const LevelFrame frame =
         levelFrame(w, {.direction = "Run! Swipe, or hold the arrows or W A S D: jump the "
@@ -162,35 +339,9 @@ RunnerParts buildCourse(World& w, const Course& course) {
     for (float x : {-3.03f, 3.03f})
         scenery(w, "LaneMark", {x, 0.01f, groundLength / 2.0f - 30.0f}, {0.2f, 0.02f, groundLength},
                 {0.9f, 0.9f, 0.85f, 1.0f});
-    // Four scenery groups, one per course variant (SkyCont shows the variant's): town, red brick, woods,
-    // and a harbour of low sheds.
-    struct Palette {
-        Vec4 colour;
-        float height;
-    };
-    constexpr Palette kGroups[] = {{{0.55f, 0.5f, 0.45f, 1.0f}, 8.0f},
-                                   {{0.6f, 0.28f, 0.22f, 1.0f}, 12.0f},
-                                   {{0.2f, 0.45f, 0.2f, 1.0f}, 10.0f},
-                                   {{0.35f, 0.45f, 0.55f, 1.0f}, 5.0f}};
-    SkyCont& sky = w.object("SkyCont").get().addComponent<SkyCont>();
-    Ref<GameObject>* groups[] = {&sky.L1contents, &sky.L2contents, &sky.L3contents, &sky.L4contents};
-    for (int g = 0; g < 4; ++g) {
-        GameObject& group = w.object("L" + std::to_string(g + 1) + "contents");
-        *groups[g] = group;
-        for (float z = 0.0f; z < course.length; z += 40.0f) {
-            for (float side : {-1.0f, 1.0f}) {
-                const float h = kGroups[g].height + static_cast<float>(static_cast<int>(z) % 3) * 5.0f;
-                Vec4 colour = kGroups[g].colour;
-                colour.x += side * 0.1f;
-                GameObject& house = scenery(w, "Building", {side * 18.0f, h / 2.0f, z + 20.0f},
-                                            {9.0f, h, 16.0f}, colour, &group.transform());
-                // Far buildings are not drawn: the course shows what is near the runner.
-                house.addComponent<Objectscontrollertwo>();
-            }
-        }
-    }
+    besideTheLanes(w, course);
 
-    if (!course.pickups.empty()) sideScenery(w);
+    if (!course.pickups.empty()) sideScenery(w, course);
 
     RunnerParts runner =
         runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed, frame.gameControls.get());
@@ -212,6 +363,9 @@ RunnerParts buildCourse(World& w, const Course& course) {
     scene.failed = frame.failed;
     endOfRunPanels(w, scene, *frame.failed);
     for (const PickupRow& row : course.pickups) pickup(w, scene, row.what, row.lane, row.z);
+    for (const TrainRow& row : course.trains) standingTrain(w, row, runner);
+    for (const CoinLine& line : course.coinLines)
+        for (int i = 0; i < line.count; ++i) coin(w, line.lane, line.from + 8.0f * static_cast<float>(i), &runner);
 
     // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
     // swipe. It looks down a little so the lanes ahead and the runner both show. The frame's vehicle camera
@@ -233,8 +387,5 @@ void buildRunnerCourse(World& w) {
     buildCourse(w, testCourse());
 }
 
-void buildPickupCourse(World& w) {
-    buildCourse(w, pickupCourse());
-}
 
 }  // namespace steelshift::content

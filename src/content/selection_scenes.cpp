@@ -167,6 +167,48 @@ template void buildTableScreen<MissionThreeSelection>(World&);
 template void buildTableScreen<MissionFourSelection>(World&);
 template void buildTableScreen<HorselevelSelection>(World&);
 
+namespace {
+
+// The runner's four courses, easiest first, each named after where it runs.
+struct CourseButton {
+    std::string_view caption;
+    void (TempleLoadlevels::*load)();
+};
+constexpr CourseButton kCourseButtons[] = {{"Town", &TempleLoadlevels::LoaddL1},
+                                           {"Railway", &TempleLoadlevels::LoaddL2},
+                                           {"Riverside", &TempleLoadlevels::LoaddL3},
+                                           {"All the way", &TempleLoadlevels::LoaddL4}};
+
+// "Dog Run" opens, over the categories, the panel of the runner's courses; each button loads its course.
+// Like the garage it is open from the start: the runner is a mode of its own, not a category to unlock.
+void dogRunPanel(Canvas& c, MissionOneSelection& screen) {
+    TempleLoadlevels& courses = screen.gameObject().addComponent<TempleLoadlevels>();
+    Button& open = kit::button(c, "BtnDogRun", {220.0f, -290.0f}, {240.0f, 80.0f}, "Dog Run", {}, kit::kPrimary);
+    GameObject& panel =
+        kit::panel(c, "DogRunPanel", RectLayout::stretched(), Colour{0.06f, 0.08f, 0.12f, 0.96f}).gameObject();
+    kit::title(panel, "Dog Run: choose a course");
+    for (std::size_t i = 0; i < std::size(kCourseButtons); ++i) {
+        const CourseButton& b = kCourseButtons[i];
+        kit::button(panel, "BtnDogRun" + std::to_string(i + 1), {kLevelX[i], 0.0f}, kLevelSize,
+                    "Course " + std::to_string(i + 1) + "\n" + std::string(b.caption),
+                    on(screen, [](MissionOneSelection& s) { playButtonSound(s, s.buttonSound); })
+                        .then(on(courses, b.load)),
+                    {kit::kSteel, 28});
+    }
+    Ref<GameObject> shown = panel;
+    auto show = [shown](bool on) {
+        return [shown, on](MissionOneSelection& s) {
+            playButtonSound(s, s.buttonSound);
+            if (GameObject* p = shown.get()) p->setActive(on);
+        };
+    };
+    kit::button(panel, "BtnDogRunClose", {0.0f, -250.0f}, {260.0f, 80.0f}, "Close", on(screen, show(false)));
+    on(screen, show(true)).wireInto(open);
+    panel.setActive(false);
+}
+
+}  // namespace
+
 void buildCategoryScreen(World& w) {
     Camera& cam = kit::camera(w, {0.10f, 0.12f, 0.18f, 1.0f});
     // On the camera object: the model picker's unlock looks the coin label up there.
@@ -194,6 +236,7 @@ void buildCategoryScreen(World& w) {
         kit::button(c, "BtnGarage", {480.0f, -290.0f}, {220.0f, 80.0f}, "Garage", {}, {kit::kAccent, 30});
     clickThenOpen(screen, garage, "SelectCar").wireInto(garage);
     kit::backButton(c, on(screen, &MissionOneSelection::OnBtnBack));
+    dogRunPanel(c, screen);
 
     screen.loading = kit::loadingPanel(c, "Loading", kit::kLoadingCentred).root;
     // The first category's one-second wait (delay1): a shade and the dial.

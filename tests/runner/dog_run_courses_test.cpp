@@ -1,0 +1,153 @@
+// The four runner courses of the build list, each reached by taps from scene 0 (the menu's Play, the
+// category screen's "Dog Run" and the course's button), played by the test player (keys only) to the finish
+// and the chest panel, and each left alone to see that a runner who does nothing cannot finish; a run whose
+// continue is paid with the key K goes on.
+
+#include <gtest/gtest.h>
+
+#include "content/build_list.hpp"
+#include "content/runner_course.hpp"
+#include "platform/net/net.hpp"
+#include "platform/store/store_service.hpp"
+#include "progress/progress_keys.hpp"
+#include "runner_game.hpp"
+#include "shell/score.hpp"
+#include "support/runner_autopilot.hpp"
+#include "world/scenery.hpp"
+
+namespace steelshift {
+namespace {
+
+using Autopilot = testing::BasicRunnerAutopilot<testing::TestGame>;
+
+int traced(testing::TestGame& game, std::string_view op) {
+    int n = 0;
+    for (const TraceEvent& e : game.traced("runner"))
+        if (e.text("op") == op) ++n;
+    return n;
+}
+
+bool shown(testing::TestGame& game, std::string_view name) {
+    GameObject* o = game.world().find(name);
+    return o && o->activeInHierarchy();
+}
+
+class DogRunCourse : public ::testing::TestWithParam<int> {
+protected:
+    DogRunCourse() : game(content::gameScenes()) {
+        testing::installUi(game);
+        game.engine().service<Net>().setReachable(false);
+    }
+    ~DogRunCourse() override { SkyCont::loadlevelno = 1; }
+
+    // From scene 0 through the menu to the course's button, then the level frame's way into the run.
+    void open() {
+        game.scenes().load(content::kStartUp);
+        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 1.0));
+        game.runFrames(2);
+        testing::tap(game, "BtnPlay");
+        ASSERT_TRUE(
+            game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
+        game.runFrames(2);
+        EXPECT_FALSE(shown(game, "DogRunPanel"));
+        testing::tap(game, "BtnDogRun");
+        ASSERT_TRUE(shown(game, "DogRunPanel"));
+        testing::tap(game, "BtnDogRun" + std::to_string(GetParam() + 1));
+        ASSERT_TRUE(game.runUntil(
+            [&] { return game.scenes().activeName() == content::kDogRunNames[GetParam()]; }, 2.0));
+        EXPECT_EQ(game.scenes().activeIndex(), 41 + GetParam());
+        game.runFrames(1);
+        testing::startRun(game);
+    }
+    testing::TestGame game;
+};
+
+TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
+    SkyCont::loadlevelno = GetParam() + 1;
+    ASSERT_NO_FATAL_FAILURE(open());
+    const std::string group = "L" + std::to_string(GetParam() + 1) + "contents";
+    ASSERT_TRUE(shown(game, group)) << "the variant's scenery";
+    for (int g = 1; g <= 4; ++g)
+        if (g != GetParam() + 1) {
+            EXPECT_FALSE(shown(game, "L" + std::to_string(g) + "contents"));
+        }
+
+    Autopilot pilot(game);
+    // A standing train on the course is run over: up the ramp, along the roofs, and down its end.
+    const content::Course& course = content::dogRunCourse(GetParam());
+    float roofHeight = 0.0f;
+    const bool finished = pilot.playUntil(
+        [&] {
+            GameObject* runner = game.world().findWithTag(kPlayerTag);
+            for (const content::TrainRow& t : course.trains) {
+                const Vec3 at = runner ? runner->transform().position() : Vec3(0.0f);
+                if (at.z > t.z + 20.0f && at.z < t.z + 14.0f + 13.0f * static_cast<float>(t.wagons) - 4.0f)
+                    roofHeight = std::max(roofHeight, at.y);
+            }
+            return traced(game, "finish") == 1;
+        },
+        200.0);
+    if (!course.trains.empty()) {
+        EXPECT_GT(roofHeight, 3.4f) << "along the train's roof";
+    }
+    GameObject* body = game.world().findWithTag(kPlayerTag);
+    ASSERT_TRUE(finished) << "stopped at z " << (body ? body->transform().position().z : -1.0f) << " after "
+                          << traced(game, "stumble") << " stumbles, " << traced(game, "death") << " deaths";
+    EXPECT_EQ(traced(game, "death"), 0) << "a good run needs no key";
+    EXPECT_GE(pilot.presses(), 2) << "the end pair at least: jumped and slid";
+    EXPECT_GT(CoinsUpdate::NumberOfcoins, 5);
+    EXPECT_TRUE(shown(game, "successcontent"));
+    EXPECT_TRUE(shown(game, "magicboxbuttonss"));
+    testing::tap(game, "magibox1btn");
+    game.runFor(0.5);
+    EXPECT_EQ(game.store().GetInt(progress::kOpenedlevels, -1), 2);
+    game.runFor(2.5);  // the variant moves on two seconds after the finish (at once after the fourth)
+    EXPECT_EQ(SkyCont::loadlevelno, GetParam() == 3 ? 1 : GetParam() + 2);
+}
+
+TEST_P(DogRunCourse, ARunnerWhoDoesNothingIsOfferedTheContinueThenFailsWithItsCoinsBanked) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue_offer") == 1; }, 120.0));
+    EXPECT_EQ(traced(game, "finish"), 0);
+    EXPECT_TRUE(shown(game, "Keybar"));
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "settlement") == 1; }, 5.0));
+    EXPECT_TRUE(shown(game, "failed"));
+    EXPECT_FALSE(shown(game, "successcontent"));
+    game.runFrames(1);
+    EXPECT_EQ(game.store().GetInt(progress::kTotalCoins, -1), CoinsUpdate::NumberOfcoins);
+}
+
+// Careless until the continue is offered, then the key K pays it: the runner drops back in and, played well
+// from there, finishes.
+TEST_P(DogRunCourse, AContinuePaidWithTheKeyGoesOnToTheFinish) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue_offer") == 1; }, 120.0));
+    const int keys = game.store().GetInt(progress::kTotalKeys, -1);
+    ASSERT_GT(keys, 0);
+    game.tapKey(Key::K);
+    ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue") == 1; }, 2.0));
+    EXPECT_EQ(game.store().GetInt(progress::kTotalKeys, -1), keys - 1);
+    Autopilot pilot(game);
+    ASSERT_TRUE(pilot.playUntil([&] { return traced(game, "finish") == 1; }, 200.0));
+    EXPECT_EQ(traced(game, "settlement"), 0) << "the paid continue cancelled the failure dialog";
+    EXPECT_TRUE(shown(game, "successcontent"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCourse, DogRunCourse, ::testing::Range(0, content::kDogRunCount),
+                         [](const auto& course) { return "DogRun" + std::to_string(course.param + 1); });
+
+// Each course is faster and fuller of things to answer than the one before, and longer.
+TEST(DogRunCourses, EachIsHarderThanTheOneBefore) {
+    for (int n = 1; n < content::kDogRunCount; ++n) {
+        const content::Course& easier = content::dogRunCourse(n - 1);
+        const content::Course& harder = content::dogRunCourse(n);
+        SCOPED_TRACE(n);
+        EXPECT_GT(harder.speed, easier.speed);
+        EXPECT_GT(harder.length, easier.length);
+        EXPECT_GT(static_cast<float>(harder.rows.size()) / harder.length,
+                  static_cast<float>(easier.rows.size()) / easier.length);
+    }
+}
+
+}  // namespace
+}  // namespace steelshift
