@@ -51,6 +51,9 @@ int fittingSize(std::size_t letters, float width) {
 // A dialog: a shade over the whole screen (it takes the taps meant for what is under it), a card in the
 // middle with its title, switched off until its operation shows it; a `dialog` trace event on every show
 // and hide.
+// Above the levels' own canvases (the minimap's is 5).
+constexpr int kOverlayOrder = 10;
+
 GameObject& dialogPanel(Canvas& hud, std::string_view name, std::string_view traceName, std::string title,
                         Colour titleColour) {
     Image& shade = panel(hud, name, RectLayout::stretched(), kShade);
@@ -331,8 +334,11 @@ LevelFrame levelFrame(World& w, const LevelFrameLook& look) {
         timebg.gameObject().setActive(false);
     }
 
-    buildStartPanels(f, hud, dialogs, start, look, buildIndex);
-    buildDialogs(f, hud, dialogs);
+    Canvas& overlay = kit::canvas(w, kFrameOverlay);
+    overlay.sortOrder = kOverlayOrder;
+    overlay.keyboardNavigation = false;  // as on the HUD: every card's button shows its own key
+    buildStartPanels(f, overlay, dialogs, start, look, buildIndex);
+    buildDialogs(f, overlay, dialogs);
     if (f.clock) f.clock->paused = f.paused;
     return f;
 }

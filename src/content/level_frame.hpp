@@ -39,6 +39,9 @@ namespace steelshift::content {
 
 /// Object names of the frame that scripts tap and behaviours look for.
 inline constexpr std::string_view kFrameHud = "HUD";
+/// The canvas of the frame's cards and dialogs, drawn over every heads-up canvas a level adds (its map,
+/// its control pads), so an open card or dialog is never crossed by them.
+inline constexpr std::string_view kFrameOverlay = "Overlay";
 inline constexpr std::string_view kFrameVehicleManager = "VehicleManager";
 inline constexpr std::string_view kFramePlayerFixedCam = "PlayerFixedCam";
 inline constexpr std::string_view kFrameEndCam = "EndCam";
