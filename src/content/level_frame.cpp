@@ -173,18 +173,21 @@ void buildStartPanels(LevelFrame& f, Canvas& hud, GameDialogs& d, startmission& 
     Image& briefingCard = panel(hud, "DialogMission", centred({0, 0}, kWideCard), kCard);
     label(briefingCard, "DialogMission_Title", RectLayout::anchored({0.5f, 1.0f}, {0, -70}, {700, 80}),
           "Briefing", 58, kAccent);
-    const std::optional<std::string_view> typed = briefingAt(buildIndex);
+    const std::optional<std::string_view> typed =
+        look.typedBriefing ? briefingAt(buildIndex) : std::optional<std::string_view>{};
     const std::string_view shown = typed ? *typed : look.plainBriefing;
     Text& text = label(briefingCard, kFrameBriefingText, centred({0, 20}, {kWideText, 160}),
                        typed ? std::string() : std::string(look.plainBriefing),
                        fittingSize(shown.size(), kWideText), kTextWhite);
-    GameObject& typer = text.gameObject();
-    typer.addComponent<AudioSource>();
-    Missions& briefing = typer.addComponent<Missions>();
-    briefing.missionTextMesh = text;
-    briefing.audioSource = *typer.getComponent<AudioSource>();
-    briefing.clip = typingClick();
-    f.briefing = briefing;
+    if (look.typedBriefing) {
+        GameObject& typer = text.gameObject();
+        typer.addComponent<AudioSource>();
+        Missions& briefing = typer.addComponent<Missions>();
+        briefing.missionTextMesh = text;
+        briefing.audioSource = *typer.getComponent<AudioSource>();
+        briefing.clip = typingClick();
+        f.briefing = briefing;
+    }
     // The play button starts the mission and, as the level content's own cue, its `mission` sequence: the
     // clock runs and free play begins (Back pauses from then on).
     Button& play =

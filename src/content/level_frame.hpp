@@ -52,8 +52,12 @@ inline constexpr std::string_view kFrameBriefingText = "MissionText";
 struct LevelFrameLook {
     /// The direction panel's text: what the player is about to do.
     std::string_view direction = "Complete the mission.";
-    /// Shown on the briefing panel where the build index has no briefing to type.
+    /// Shown on the briefing panel where no briefing is typed.
     std::string_view plainBriefing = "Good luck.";
+    /// The family's missions are the ones the typed briefings describe (towers, tanks, warships, jets): the
+    /// panel gets `Missions`, which types the briefing of the build index. Every other family shows its own
+    /// `plainBriefing`, so a player never reads a briefing that is not the mission in front of them.
+    bool typedBriefing = false;
     /// The family wants the mission clock. It is built only where the build index has a time limit; a
     /// family whose levels sit past the table gets none (docs/content.md).
     bool clock = true;

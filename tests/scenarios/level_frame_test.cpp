@@ -285,9 +285,12 @@ TEST(LevelFrame, EveryFramedLevelAgreesWithTheBuildIndexRules) {
         EXPECT_TRUE(game.world().findWithTag("VManager")) << name;
         auto* typer = game.world().find(content::kFrameBriefingText);
         if (typer) {
-            // The briefing panel is still shut: nothing typed yet; a scene without a briefing shows its line.
+            // The briefing panel is still shut: nothing typed yet; a scene without a typed briefing shows its
+            // own line. No built family's missions are the ones the typed briefings describe (towers, tanks,
+            // warships), so none types one, though Robot City and the Enemies sit inside the table's indexes.
             const std::string& shown = typer->getComponent<Text>()->text;
-            EXPECT_EQ(shown.empty(), briefingAt(index).has_value()) << name;
+            EXPECT_EQ(typer->getComponent<Missions>(), nullptr) << name;
+            EXPECT_FALSE(shown.empty()) << name;
         }
     }
     EXPECT_EQ(framed, 21);  // Robot City, the Enemies, the two stand-in families, the runner's test course and its four runs
