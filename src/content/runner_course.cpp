@@ -142,6 +142,16 @@ constexpr CoinLine kLongCoins[] = {
     {Lane::Right, 1040.0f, 3}, {Lane::Left, 1436.0f, 2}, {Lane::Center, 1520.0f, 3},
 };
 
+// Keeps the run's camera behind the runner round a corner: the orbit takes the runner's heading (it does not
+// orbit by the mouse here, a drag being a swipe).
+class HeadingCam : public Behaviour {
+public:
+    Ref<ThirdPersonOrbitCam> orbit;
+    void update() override {
+        if (orbit) orbit->angleH = SwatControllertest::yRotation;
+    }
+};
+
 // Half the road's width: the corner is the square this far round the corner's point.
 constexpr float kRoadHalf = 11.0f;
 
@@ -444,6 +454,7 @@ RunnerParts buildCourse(World& w, const Course& course) {
     orbit.camOffset = {0.0f, 5.0f, -14.0f};
     orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
     orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -15.0f;
+    if (corner) cam.gameObject().addComponent<HeadingCam>().orbit = orbit;
     return runner;
 }
 
