@@ -4,6 +4,8 @@
 #include "content/runner_course.hpp"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "content/build_list.hpp"
 #include "content/kit.hpp"
@@ -74,7 +76,7 @@ constexpr PickupRow kRailwayPickups[] = {
     {Pickup::Key, Lane::Center, 60.0f},         {Pickup::Magnet, Lane::Right, 300.0f},
     {Pickup::Jetpack, Lane::Center, 480.0f},    {Pickup::TwoX, Lane::Left, 800.0f},
     {Pickup::MilkStop, Lane::Center, 840.0f},   {Pickup::Chest, Lane::Center, 880.0f},
-    {Pickup::BonusChest, Lane::Center, 1060.0f}, {Pickup::Finish, Lane::Center, 1100.0f},
+    {Pickup::BonusChest, Lane::Center, 1110.0f}, {Pickup::Finish, Lane::Center, 1150.0f},
 };
 constexpr CoinLine kRailwayCoins[] = {
     {Lane::Center, 20.0f, 5}, {Lane::Left, 236.0f, 3}, {Lane::Right, 400.0f, 6},
@@ -82,6 +84,8 @@ constexpr CoinLine kRailwayCoins[] = {
 };
 // After the last barrier and bar, a ramp up onto a standing train: its roof coins, and the drop at its end.
 constexpr TrainRow kRailwayTrains[] = {{Lane::Center, 995.0f, 3}};
+// Down off the train, the line bends right past the goods yard: the bonus chest and the finish are round it.
+constexpr CornerRow kRailwayCorners[] = {{1070.0f, Turn::Right}};
 
 // The riverside: water to jump, a swim, the parachute over the river, a spring, and more of everything.
 constexpr CourseRow kRiversidePieces[] = {
@@ -138,6 +142,29 @@ constexpr CoinLine kLongCoins[] = {
     {Lane::Right, 1040.0f, 3}, {Lane::Left, 1436.0f, 2}, {Lane::Center, 1520.0f, 3},
 };
 
+// Keeps the run's camera behind the runner round a corner: the orbit takes the runner's heading (it does not
+// orbit by the mouse here, a drag being a swipe).
+class HeadingCam : public Behaviour {
+public:
+    Ref<ThirdPersonOrbitCam> orbit;
+    void update() override {
+        if (orbit) orbit->angleH = SwatControllertest::yRotation;
+    }
+};
+
+// Half the road's width: the corner is the square this far round the corner's point.
+constexpr float kRoadHalf = 11.0f;
+
+const CornerRow* cornerOf(const Course& course) {
+    return course.corners.empty() ? nullptr : &course.corners.front();
+}
+
+// How far the first straight of the road runs.
+float straightLength(const Course& course) {
+    const CornerRow* corner = cornerOf(course);
+    return corner ? corner->z - kRoadHalf : course.length;
+}
+
 GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3& size, const Vec4& colour,
                     Transform* group = nullptr) {
     GameObject& o = w.object(name, group).at(at).scaled(size);
@@ -150,7 +177,8 @@ GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3&
 void sideScenery(World& w, const Course& course) {
     constexpr float kTrackX = 11.5f;
     const float trainAt = course.setting == Setting::Railway ? 160.0f : 380.0f;
-    scenery(w, "Track", {kTrackX, 0.02f, course.length / 2.0f}, {2.6f, 0.04f, course.length},
+    const float trackLength = straightLength(course);
+    scenery(w, "Track", {kTrackX, 0.02f, trackLength / 2.0f}, {2.6f, 0.04f, trackLength},
             {0.3f, 0.22f, 0.15f, 1.0f});
     GameObject& zone = w.object("TrainZone").at({0.0f, 5.0f, trainAt});
     zone.addComponent<BoxCollider>(Vec3{20.0f, 10.0f, 2.0f}).setTrigger(true);
@@ -213,7 +241,8 @@ void besideTheLanes(World& w, const Course& course) {
     if (course.setting == Setting::Riverside) {
         // The river on both sides, between the road and the trees.
         for (float side : {-1.0f, 1.0f})
-            scenery(w, "River", {side * 16.0f, -0.2f, course.length / 2.0f}, {9.0f, 0.1f, course.length + 60.0f},
+            scenery(w, "River", {side * 16.0f, -0.2f, straightLength(course) / 2.0f},
+                    {9.0f, 0.1f, straightLength(course) + 60.0f},
                     {0.15f, 0.45f, 0.8f, 1.0f});
     }
     SkyCont& sky = w.object("SkyCont").get().addComponent<SkyCont>();
@@ -223,6 +252,9 @@ void besideTheLanes(World& w, const Course& course) {
         GameObject& group = w.object("L" + std::to_string(g + 1) + "contents");
         *groups[g] = group;
         for (float z = 0.0f; z < course.length; z += look.every) {
+            // Nothing stands where the road turns: the turned road runs through there.
+            const CornerRow* corner = cornerOf(course);
+            if (corner && std::abs(z + look.every / 2.0f - corner->z) < 30.0f) continue;
             for (float side : {-1.0f, 1.0f}) {
                 const float h = look.height + static_cast<float>(static_cast<int>(z) % 3) * look.height * 0.5f;
                 Vec4 colour = look.colour;
@@ -260,6 +292,42 @@ void standingTrain(World& w, const TrainRow& row, const RunnerParts& runner) {
     GameObject& drop = w.object("EndTrain").at({x, kRoof + 4.0f, end + 0.5f});
     drop.addComponent<BoxCollider>(Vec3{4.6f, 8.0f, 1.0f}).setTrigger(true);
     drop.addComponent<EndTrain>();
+}
+
+// The road from `from` to `to` along z: the ground slab (solid) and the lane marks.
+void road(World& w, float from, float to, float marksFrom, float marksTo) {
+    GameObject& ground = scenery(w, "Ground", {0.0f, -0.5f, (from + to) / 2.0f}, {2.0f * kRoadHalf, 1.0f, to - from},
+                                 {0.35f, 0.36f, 0.38f, 1.0f});
+    ground.addComponent<BoxCollider>();
+    for (float x : {-3.03f, 3.03f})
+        scenery(w, "LaneMark", {x, 0.01f, (marksFrom + marksTo) / 2.0f}, {0.2f, 0.02f, marksTo - marksFrom},
+                {0.9f, 0.9f, 0.85f, 1.0f});
+}
+
+// Turns everything the table put past the corner (built along z like the first straight) round the corner's
+// point, onto the turned road; then the corner zone where the runner may turn, and the wall straight on.
+void bendAtCorner(World& w, const CornerRow& corner, const RunnerParts& runner) {
+    const float yaw = corner.turn == Turn::Right ? 90.0f : -90.0f;
+    const Quat turn = eulerToQuat({0.0f, yaw, 0.0f});
+    const Vec3 pivot{0.0f, 0.0f, corner.z};
+    std::function<void(Transform&)> bend = [&](Transform& t) {
+        if (t.position().z > corner.z) {
+            t.setPosition(pivot + turn * (t.position() - pivot));
+            t.setRotation(turn * t.rotation());
+            return;
+        }
+        // A group at the start (the scenery looks) holds pieces all along the road.
+        for (Transform* child : t.children()) bend(*child);
+    };
+    const std::vector<GameObject*> roots = w.roots();
+    for (GameObject* o : roots) bend(o->transform());
+
+    GameObject& zone = w.object("Corner").at({0.0f, 5.0f, corner.z});
+    zone.addComponent<BoxCollider>(Vec3{2.0f * kRoadHalf, 10.0f, 2.0f * kRoadHalf}).setTrigger(true);
+    zone.addComponent<Corner>();
+    zone.addComponent<cornertwo>();
+    for (Lane lane : {Lane::Left, Lane::Center, Lane::Right})
+        obstacle(w, runner, Piece::DeadlyWall, lane, corner.z + kRoadHalf + 1.0f);
 }
 
 Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, int size,
@@ -312,7 +380,8 @@ const Course& pickupCourse() {
 const Course& dogRunCourse(int n) {
     static const Course courses[kDogRunCount] = {
         pickupCourse(),
-        {1200.0f, 16.0f, kRailwayPieces, kRailwayPickups, kRailwayCoins, Setting::Railway, kRailwayTrains},
+        {1200.0f, 16.0f, kRailwayPieces, kRailwayPickups, kRailwayCoins, Setting::Railway, kRailwayTrains,
+         kRailwayCorners},
         {1400.0f, 17.0f, kRiversidePieces, kRiversidePickups, kRiversideCoins, Setting::Riverside},
         {1650.0f, 18.0f, kLongPieces, kLongPickups, kLongCoins, Setting::Town},
     };
@@ -330,21 +399,25 @@ RunnerParts buildCourse(World& w, const Course& course) {
     GameObject& light = w.object("Directional Light").rotated({45.0f, -25.0f, 0.0f});
     light.addComponent<Light>(LightType::Directional).setIntensity(1.0f);
 
-    // The ground: one slab under the three lanes, its top at y 0.
+    // The ground: slabs under the three lanes, their top at y 0, with lane marks so speed and lanes read on
+    // screen; the first straight's slab takes in the corner's square.
     const float groundLength = course.length + 60.0f;
-    GameObject& ground = scenery(w, "Ground", {0.0f, -0.5f, groundLength / 2.0f - 30.0f},
-                                 {22.0f, 1.0f, groundLength}, {0.35f, 0.36f, 0.38f, 1.0f});
-    ground.addComponent<BoxCollider>();
-    // Lane marks and kerbs, so speed and lanes read on screen.
-    for (float x : {-3.03f, 3.03f})
-        scenery(w, "LaneMark", {x, 0.01f, groundLength / 2.0f - 30.0f}, {0.2f, 0.02f, groundLength},
-                {0.9f, 0.9f, 0.85f, 1.0f});
+    const CornerRow* corner = cornerOf(course);
+    if (corner) {
+        road(w, -30.0f, corner->z + kRoadHalf, -30.0f, corner->z - kRoadHalf);
+        road(w, corner->z + kRoadHalf, course.length + 30.0f, corner->z + kRoadHalf, course.length + 30.0f);
+        GameObject& lanes = w.object("TurnedLanes").at({0.0f, 0.0f, corner->z + kRoadHalf});
+        laneTriggers(w, lanes, course.length + 30.0f - corner->z - kRoadHalf);
+    } else {
+        road(w, -30.0f, course.length + 30.0f, -30.0f, course.length + 30.0f);
+    }
     besideTheLanes(w, course);
 
     if (!course.pickups.empty()) sideScenery(w, course);
 
     RunnerParts runner =
-        runnerPrefab(w, {0.0f, 0.0f, 0.0f}, groundLength, course.speed, frame.gameControls.get());
+        runnerPrefab(w, {0.0f, 0.0f, 0.0f}, corner ? corner->z - kRoadHalf : groundLength, course.speed,
+                     frame.gameControls.get());
     for (const CourseRow& row : course.rows) obstacle(w, runner, row.piece, row.lane, row.z);
 
     // The run waits for the briefing's play button: it sets the runner off, its swipes and the score.
@@ -366,6 +439,7 @@ RunnerParts buildCourse(World& w, const Course& course) {
     for (const TrainRow& row : course.trains) standingTrain(w, row, runner);
     for (const CoinLine& line : course.coinLines)
         for (int i = 0; i < line.count; ++i) coin(w, line.lane, line.from + 8.0f * static_cast<float>(i), &runner);
+    if (corner) bendAtCorner(w, *corner, runner);
 
     // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
     // swipe. It looks down a little so the lanes ahead and the runner both show. The frame's vehicle camera
@@ -380,6 +454,7 @@ RunnerParts buildCourse(World& w, const Course& course) {
     orbit.camOffset = {0.0f, 5.0f, -14.0f};
     orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
     orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -15.0f;
+    if (corner) cam.gameObject().addComponent<HeadingCam>().orbit = orbit;
     return runner;
 }
 

@@ -41,10 +41,20 @@ struct TrainRow {
     int wagons;
 };
 
+/// Which way the road turns at a corner.
+enum class Turn { Left, Right };
+
+/// A corner at `z`: the road turns 90 degrees there and everything the table puts past `z` stands along the
+/// turned road, at the same distance from the corner. A runner who does not turn runs into a wall.
+struct CornerRow {
+    float z;
+    Turn turn;
+};
+
 /// Where a course runs: what stands beside its lanes (each with four looks, one per course variant).
 enum class Setting { Town, Railway, Riverside };
 
-/// A straight course: its length, the runner's starting speed, its pieces, its pickups, its coin lines and
+/// A course: its length, the runner's starting speed, its pieces, its pickups, its coin lines and
 /// what stands beside it.
 struct Course {
     float length;
@@ -54,6 +64,7 @@ struct Course {
     std::span<const CoinLine> coinLines = {};
     Setting setting = Setting::Town;
     std::span<const TrainRow> trains = {};
+    std::span<const CornerRow> corners = {};  ///< at most one
 };
 
 /// Scene names of the runner's courses, easiest first; the course variant picks each one's scenery.

@@ -348,13 +348,17 @@ float laneX(Lane lane) {
     }
 }
 
+void laneTriggers(World& w, GameObject& frame, float length) {
+    laneTrigger(w, frame, "Left Collider", kLeftLaneX, length);
+    laneTrigger(w, frame, "Center Collider", 0.0f, length);
+    laneTrigger(w, frame, "Right Collider", kRightLaneX, length);
+}
+
 RunnerParts runnerPrefab(World& w, const Vec3& start, float length, float speed, GameObject* controls) {
     RunnerParts parts;
     GameObject& laneLine = w.object(kLaneLineName).at(start);
     parts.laneLine = laneLine;
-    laneTrigger(w, laneLine, "Left Collider", kLeftLaneX, length);
-    laneTrigger(w, laneLine, "Center Collider", 0.0f, length);
-    laneTrigger(w, laneLine, "Right Collider", kRightLaneX, length);
+    laneTriggers(w, laneLine, length);
 
     // The body stands in the centre lane, a little above the ground so that it settles onto it.
     GameObject& body = w.object(kRunnerBodyName, &laneLine.transform())

@@ -66,6 +66,10 @@ struct RunnerParts {
     Ref<startmission> start;  ///< the level frame's mission start (its play button sets the runner off)
 };
 
+/// The three lane triggers under `frame`, along its z from 0 to `length` (a course's road after a corner
+/// gets its own, in the road's turned frame).
+void laneTriggers(World& w, GameObject& frame, float length);
+
 /// Builds a runner standing in the centre lane at `start` (the lane line's position) of a course `length`
 /// units long, running at `speed` units per second. The lane triggers run the course's length. The runner
 /// panel goes under `controls` (a level frame's GameControls) when given, else on a canvas of its own.

@@ -76,8 +76,9 @@ void SwatControllertest::update() {
     const Input& in = input();
     if (in.key(Key::Up) || in.key(Key::W)) jump();
     if (in.key(Key::Down) || in.key(Key::S)) Crouchdown();
-    if (in.key(Key::Left) || in.key(Key::A)) MoveLeft1();
-    if (in.key(Key::Right) || in.key(Key::D)) MoveRight1();
+    // In a corner zone the side keys turn the corner (there is no lane to change to there).
+    if (in.key(Key::Left) || in.key(Key::A)) Corner::AtCorner ? MoveLeft() : MoveLeft1();
+    if (in.key(Key::Right) || in.key(Key::D)) Corner::AtCorner ? MoveRight() : MoveRight1();
 }
 
 Animator* SwatControllertest::runAnimator() const {
@@ -371,10 +372,11 @@ void SwipeScript::swiped(const Vec2& travel) {
     }
     // The larger movement decides; a tie counts as vertical.
     if (std::abs(travel.x) > std::abs(travel.y)) {
+        // In a corner zone a side swipe turns the corner: the phone has no other way round it.
         if (travel.x > 0.0f)
-            runner->MoveRight1();
+            Corner::AtCorner ? runner->MoveRight() : runner->MoveRight1();
         else
-            runner->MoveLeft1();
+            Corner::AtCorner ? runner->MoveLeft() : runner->MoveLeft1();
     } else if (travel.y > 0.0f) {
         runner->jump();
     } else {
@@ -419,10 +421,11 @@ void PlayerPosDetecter::onTriggerEnter(Collider& other) {
     bool* lane = flag();
     if (!lane) return;
     *lane = true;
-    const float x = lane == &P_AtLeft ? kLeftLaneX : lane == &P_AtRight ? kRightLaneX : 0.0f;
+    // Onto the trigger's own centre line, across the road it lies along: past a corner the road runs in a
+    // turned frame, and the runner's own x is no longer across it.
     Transform& t = runner.transform();
-    const Vec3 p = t.localPosition();
-    t.setLocalPosition({x, p.y, p.z});
+    const Vec3 p = transform().inverseTransformPoint(t.position());
+    t.setPosition(transform().transformPoint({0.0f, p.y, p.z}));
     traceRunner(*this, "lane", "lane", gameObject().name());
 }
 

@@ -94,6 +94,21 @@ TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
     ASSERT_TRUE(finished) << "stopped at z " << (body ? body->transform().position().z : -1.0f) << " after "
                           << traced(game, "stumble") << " stumbles, " << traced(game, "death") << " deaths";
     EXPECT_EQ(traced(game, "death"), 0) << "a good run needs no key";
+    // Round the corner by its side key, onto the turned road's centre lane: the finish stands along it.
+    EXPECT_EQ(traced(game, "turn"), static_cast<int>(course.corners.size()));
+    if (!course.corners.empty()) {
+        const GameObject* lanes = game.world().find("TurnedLanes");
+        const GameObject* corner = game.world().find("Corner");
+        ASSERT_TRUE(lanes && corner);
+        const Transform* centre = nullptr;
+        for (const Transform* t : lanes->transform().children())
+            if (t->gameObject().name() == "Center Collider") centre = t;
+        ASSERT_NE(centre, nullptr);
+        const Vec3 at = body->transform().position();
+        EXPECT_GT(glm::dot(body->transform().forward(), centre->forward()), 0.999f);
+        EXPECT_NEAR(centre->inverseTransformPoint(at).x, 0.0f, 0.05f);
+        EXPECT_GT(glm::dot(at - corner->transform().position(), centre->forward()), 60.0f) << "far round it";
+    }
     EXPECT_GE(pilot.presses(), 2) << "the end pair at least: jumped and slid";
     EXPECT_GT(CoinsUpdate::NumberOfcoins, 5);
     EXPECT_TRUE(shown(game, "successcontent"));

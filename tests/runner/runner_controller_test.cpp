@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
+
+#include "content/runner_prefab.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/physics/collider.hpp"
 #include "player/robot_car_controller.hpp"
@@ -283,6 +287,57 @@ TEST(RunnerCorners, TurnsAtACornerFollowTheCountersAndTurnTheBody) {
         EXPECT_NEAR(forward.x, std::sin(glm::radians(s.heading)), 1e-4f);
     }
     EXPECT_FALSE(Playerhit::FirstStumble);  // nothing else happens at a corner
+}
+
+// A course's corner: in its zone the side keys and side swipes turn the corner (a phone has no other way round
+// it), and the turned road's lane triggers snap the runner across that road, not along the first one's x; a
+// runner who goes straight on meets the wall.
+TEST(RunnerCorners, ASideKeyOrSwipeAtACourseCornerTurnsOntoTheTurnedRoadAndStraightOnIsTheWall) {
+    static constexpr content::CornerRow kRight[] = {{40.0f, content::Turn::Right}};
+    static constexpr content::CornerRow kLeft[] = {{40.0f, content::Turn::Left}};
+    struct Case {
+        const char* what;
+        std::span<const content::CornerRow> corner;
+        std::optional<Key> key;
+        Vec2 swipe;
+        float heading;
+    } cases[] = {{"right key", kRight, Key::Right, {}, 90.0f},
+                 {"A key", kLeft, Key::A, {}, -90.0f},
+                 {"right swipe", kRight, std::nullopt, {200.0f, 0.0f}, 90.0f},
+                 {"left swipe", kLeft, std::nullopt, {-200.0f, 0.0f}, -90.0f},
+                 {"straight on", kRight, std::nullopt, {}, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        content::Course course = emptyCourse(200.0f);
+        course.corners = c.corner;
+        RunnerGame run(course);
+        while (run.z() < 39.7f && !Playerhit::IsDeath) run.game.runFrames(1);
+        ASSERT_TRUE(Corner::AtCorner);
+        if (c.key)
+            run.game.tapKey(*c.key);
+        else if (c.heading != 0.0f)
+            run.swipe(c.swipe, 0.05);
+        EXPECT_FLOAT_EQ(SwatControllertest::yRotation, c.heading);
+        EXPECT_EQ(run.count("turn"), c.heading != 0.0f ? 1 : 0);
+        EXPECT_EQ(run.count("lane_change"), 0);
+        EXPECT_FALSE(Playerhit::FirstStumble);
+        run.game.runFor(2.0);
+        if (c.heading == 0.0f) {
+            EXPECT_TRUE(Playerhit::IsDeath) << "into the wall";
+            continue;
+        }
+        EXPECT_FALSE(Playerhit::IsDeath);
+        EXPECT_FALSE(Corner::AtCorner);
+        EXPECT_TRUE(PlayerPosDetecter::P_AtCenter);
+        const Transform* centre = nullptr;
+        for (const Transform* t : run.game.world().find("TurnedLanes")->transform().children())
+            if (t->gameObject().name() == "Center Collider") centre = t;
+        ASSERT_NE(centre, nullptr);
+        const Vec3 across = centre->inverseTransformPoint(run.body().transform().position());
+        EXPECT_NEAR(across.x, 0.0f, 1e-3f) << "snapped onto the turned centre line";
+        EXPECT_GT(glm::dot(run.body().transform().position() - Vec3{0.0f, 0.0f, 40.0f}, centre->forward()), 20.0f)
+            << "running along the turned road";
+    }
 }
 
 TEST(RunnerSideStumbles, TwoWithin8SecondsAreFatalMoreThan8SecondsApartAreTwoStumbles) {

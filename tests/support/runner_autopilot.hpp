@@ -2,7 +2,8 @@
 // A test player for the runner's courses. It looks ahead along the lanes the way a player reads the road
 // (what stands where, how fast the runner goes) and answers only with the keys a player presses: Left and
 // Right round the blocks and walls (never into a standing train's side), Up over the barriers and the water,
-// Down under the bars; a train in its lane it runs over, up the ramp. It never moves,
+// Down under the bars; a train in its lane it runs over, up the ramp; at a corner it presses the turn's side key
+// as the runner crosses the corner's middle, so it comes out in the centre lane of the turned road. It never moves,
 // enables or sets anything in the world.
 
 #include <cmath>
@@ -24,12 +25,30 @@ namespace steelshift::testing {
 class RunnerPilot {
 public:
     std::optional<Key> decide(const World& world) {
+        if (const std::optional<Key> k = turn(world)) return ++presses_, k;
         const Key* k = look(world);
         if (!k) return std::nullopt;
         ++presses_;
         return *k;
     }
     int presses() const { return presses_; }
+
+    /// The side key that turns the corner now, once per corner, a little before the runner's middle
+    /// reaches the corner's.
+    std::optional<Key> turn(const World& world) {
+        const GameObject* body = world.findWithTag(kPlayerTag);
+        const GameObject* corner = world.find("Corner");
+        const GameObject* lanes = world.find("TurnedLanes");
+        if (!body || !corner || !lanes || Playerhit::IsDeath || turned_.count(corner)) return std::nullopt;
+        const PlayerMover* mover = body->getComponent<PlayerMover>();
+        if (!mover || !mover->enabled()) return std::nullopt;
+        const Vec3 f = body->transform().forward();
+        const float toGo = glm::dot(corner->transform().position() - body->transform().position(), f);
+        if (toGo > std::max(mover->speed, 1.0f) * 0.025f || toGo < -2.0f) return std::nullopt;
+        turned_.insert(corner);
+        const float side = glm::dot(lanes->transform().forward(), body->transform().right());
+        return side > 0.0f ? Key::Right : Key::Left;
+    }
 
 private:
 
@@ -61,10 +80,19 @@ private:
             return nullptr;
         const PlayerMover* mover = body->getComponent<PlayerMover>();
         if (!mover || !mover->enabled()) return nullptr;
-        const float x = body->transform().localPosition().x;
+        // Along and across the road the runner is on: past a corner it runs from the corner's point, turned.
+        const Vec3 f = body->transform().forward();
+        const Vec3 r = body->transform().right();
+        Vec3 origin{0.0f};
+        if (const GameObject* corner = world.find("Corner"); corner && turned_.count(corner)) {
+            origin = corner->transform().position();
+            origin.y = 0.0f;
+        }
+        const Vec3 bodyAt = body->transform().position();
+        const float x = glm::dot(bodyAt - origin, r);
         const int lane = laneOf(x);
         const bool settled = std::abs(x - (static_cast<float>(lane - 1) * kRightLaneX)) < 0.05f;
-        const float front = body->transform().position().z + 0.3f * content::kRunnerScale;
+        const float front = glm::dot(bodyAt, f) + 0.3f * content::kRunnerScale;
         const float speed = std::max(mover->speed, 1.0f);
 
         hazards_.clear();
@@ -74,8 +102,10 @@ private:
             const BoxCollider* box = o->getComponent<BoxCollider>();
             const float half = (box ? box->size().z : 1.0f) * o->transform().lossyScale().z / 2.0f;
             const Vec3 at = o->transform().position();
-            if (at.z + half < front - 1.0f || at.z - half > front + 80.0f) continue;
-            hazards_.push_back({o, a, o->name() == "WaterCollider" ? -1 : laneOf(at.x), at.z - half, at.z + half});
+            const float along = glm::dot(at, f);
+            if (along + half < front - 1.0f || along - half > front + 80.0f) continue;
+            hazards_.push_back({o, a, o->name() == "WaterCollider" ? -1 : laneOf(glm::dot(at - origin, r)),
+                                along - half, along + half});
         }
         // A train is run over from its ramp, but its side is a wall to a runner changing lanes beside it.
         auto blocked = [&](int l, float from, float to, bool trains = false) {
@@ -134,6 +164,7 @@ private:
 
     std::vector<Hazard> hazards_;
     std::set<const GameObject*> answered_;
+    std::set<const GameObject*> turned_;
     Key key_ = Key::Up;
     int presses_ = 0;
 };
