@@ -39,21 +39,27 @@ std::vector<content::CourseRow> obstacleRows() {
     return rows;
 }
 
+// An engine with every platform service over fresh folders under `folder`.
+std::unique_ptr<Engine> freshEngine(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    EngineConfig config;
+    config.paths.data = folder / "data";
+    config.paths.assets = folder / "assets";
+    config.paths.temp = folder / "temp";
+    for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp})
+        std::filesystem::create_directories(p);
+    auto engine = std::make_unique<Engine>(std::move(config));
+    installPlatformServices(*engine);
+    return engine;
+}
+
 struct RunnerCourseScene {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "steelshift-runner-bench";
     std::unique_ptr<Engine> engine;
     Ref<GameObject> body;
 
     RunnerCourseScene() {
-        std::filesystem::remove_all(folder);
-        EngineConfig config;
-        config.paths.data = folder / "data";
-        config.paths.assets = folder / "assets";
-        config.paths.temp = folder / "temp";
-        for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp})
-            std::filesystem::create_directories(p);
-        engine = std::make_unique<Engine>(std::move(config));
-        installPlatformServices(*engine);
+        engine = freshEngine(folder);
         const std::vector<content::CourseRow> rows = obstacleRows();
         World& w = engine->world();
         w.beginBuild();
@@ -104,15 +110,7 @@ struct DogRunScene {
     std::optional<Key> held;
 
     DogRunScene() {
-        std::filesystem::remove_all(folder);
-        EngineConfig config;
-        config.paths.data = folder / "data";
-        config.paths.assets = folder / "assets";
-        config.paths.temp = folder / "temp";
-        for (const auto& p : {config.paths.data, config.paths.assets, config.paths.temp})
-            std::filesystem::create_directories(p);
-        engine = std::make_unique<Engine>(std::move(config));
-        installPlatformServices(*engine);
+        engine = freshEngine(folder);
         World& w = engine->world();
         w.beginBuild();
         content::RunnerParts runner = content::buildCourse(w, content::dogRunCourse(content::kDogRunCount - 1));
