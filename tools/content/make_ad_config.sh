@@ -53,15 +53,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ -z "$tool" ]; then
-    for candidate in "$root"/build/*/tools/steelshift-config/steelshift-config; do
-        [ -x "$candidate" ] && tool="$candidate" && break
-    done
-fi
-if [ -z "$tool" ]; then
-    echo "make_ad_config: building steelshift-config (preset debug)"
-    cmake --preset debug >/dev/null
-    cmake --build --preset debug --target steelshift-config >/dev/null
-    tool="$root/build/debug/tools/steelshift-config/steelshift-config"
+    source "$root/tools/content/find_tool.sh"
+    find_tool steelshift-config make_ad_config
 fi
 
 package="$(setting game package_id)"

@@ -34,15 +34,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ -z "$tool" ]; then
-    for candidate in "$root"/build/*/tools/steelshift-publisher/steelshift-publisher; do
-        [ -x "$candidate" ] && tool="$candidate" && break
-    done
-fi
-if [ -z "$tool" ]; then
-    echo "make_publisher_site: building steelshift-publisher (preset debug)"
-    cmake --preset debug >/dev/null
-    cmake --build --preset debug --target steelshift-publisher >/dev/null
-    tool="$root/build/debug/tools/steelshift-publisher/steelshift-publisher"
+    source "$root/tools/content/find_tool.sh"
+    find_tool steelshift-publisher make_publisher_site
 fi
 
 package="$(setting game package_id)"
