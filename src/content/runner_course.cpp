@@ -3,6 +3,7 @@
 
 #include "content/runner_course.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -95,7 +96,7 @@ constexpr CourseRow kRiversidePieces[] = {
     {Piece::Water, Lane::Center, 480.0f},   {Piece::Block, Lane::Left, 540.0f},
     {Piece::Block, Lane::Right, 540.0f},    {Piece::Bar, Lane::Center, 570.0f},
     {Piece::Barrier, Lane::Left, 760.0f},   {Piece::Barrier, Lane::Center, 760.0f},
-    {Piece::Barrier, Lane::Right, 760.0f},  {Piece::Water, Lane::Center, 820.0f},
+    {Piece::Barrier, Lane::Right, 760.0f},
     {Piece::Block, Lane::Center, 880.0f},   {Piece::Block, Lane::Right, 880.0f},
     {Piece::Barrier, Lane::Left, 920.0f},   {Piece::Bar, Lane::Left, 1060.0f},
     {Piece::Bar, Lane::Center, 1060.0f},    {Piece::Bar, Lane::Right, 1060.0f},
@@ -108,6 +109,9 @@ constexpr PickupRow kRiversidePickups[] = {
     {Pickup::FiveX, Lane::Left, 1030.0f},        {Pickup::Chest, Lane::Center, 1150.0f},
     {Pickup::BonusChest, Lane::Center, 1270.0f}, {Pickup::Finish, Lane::Center, 1300.0f},
 };
+// Past the barriers at 760 the road crosses a tributary: soldiers lay its bridge as the runner comes down
+// the bank road.
+constexpr BridgeRow kRiversideBridges[] = {{800.0f}};
 constexpr CoinLine kRiversideCoins[] = {
     {Lane::Center, 20.0f, 4}, {Lane::Left, 276.0f, 3},  {Lane::Center, 440.0f, 4},
     {Lane::Left, 600.0f, 4},  {Lane::Left, 936.0f, 4},  {Lane::Center, 1130.0f, 3},
@@ -157,6 +161,13 @@ constexpr float kRoadHalf = 11.0f;
 
 const CornerRow* cornerOf(const Course& course) {
     return course.corners.empty() ? nullptr : &course.corners.front();
+}
+
+// Whether the stretch from `from` to `to` along the road meets a river crossing (with room for its banks).
+bool atCrossing(const Course& course, float from, float to) {
+    for (const BridgeRow& b : course.bridges)
+        if (to > b.z - 24.0f && from < b.z + kBridgeSpan + 4.0f) return true;
+    return false;
 }
 
 // How far the first straight of the road runs.
@@ -239,11 +250,18 @@ constexpr Look kLooks[3][4] = {
 void besideTheLanes(World& w, const Course& course) {
     const int setting = static_cast<int>(course.setting);
     if (course.setting == Setting::Riverside) {
-        // The river on both sides, between the road and the trees.
-        for (float side : {-1.0f, 1.0f})
-            scenery(w, "River", {side * 16.0f, -0.2f, straightLength(course) / 2.0f},
-                    {9.0f, 0.1f, straightLength(course) + 60.0f},
-                    {0.15f, 0.45f, 0.8f, 1.0f});
+        // The river on both sides, between the road and the trees; where another river crosses, it flows in.
+        float from = -30.0f;
+        auto river = [&](float to) {
+            for (float side : {-1.0f, 1.0f})
+                scenery(w, "River", {side * 16.0f, -0.2f, (from + to) / 2.0f}, {9.0f, 0.1f, to - from},
+                        {0.15f, 0.45f, 0.8f, 1.0f});
+        };
+        for (const BridgeRow& b : course.bridges) {
+            river(b.z);
+            from = b.z + kBridgeSpan;
+        }
+        river(straightLength(course) + 30.0f);
     }
     SkyCont& sky = w.object("SkyCont").get().addComponent<SkyCont>();
     Ref<GameObject>* groups[] = {&sky.L1contents, &sky.L2contents, &sky.L3contents, &sky.L4contents};
@@ -255,6 +273,7 @@ void besideTheLanes(World& w, const Course& course) {
             // Nothing stands where the road turns: the turned road runs through there.
             const CornerRow* corner = cornerOf(course);
             if (corner && std::abs(z + look.every / 2.0f - corner->z) < 30.0f) continue;
+            if (atCrossing(course, z, z + look.every)) continue;
             for (float side : {-1.0f, 1.0f}) {
                 const float h = look.height + static_cast<float>(static_cast<int>(z) % 3) * look.height * 0.5f;
                 Vec4 colour = look.colour;
@@ -302,6 +321,16 @@ void road(World& w, float from, float to, float marksFrom, float marksTo) {
     for (float x : {-3.03f, 3.03f})
         scenery(w, "LaneMark", {x, 0.01f, (marksFrom + marksTo) / 2.0f}, {0.2f, 0.02f, marksTo - marksFrom},
                 {0.9f, 0.9f, 0.85f, 1.0f});
+}
+
+// The road from `from` to `to` with its lane marks up to `marksTo`, stopping at each river crossing on the way.
+void roadOver(World& w, const Course& course, float from, float to, float marksTo) {
+    for (const BridgeRow& b : course.bridges) {
+        if (b.z <= from || b.z >= to) continue;
+        road(w, from, b.z, from, std::min(b.z, marksTo));
+        from = b.z + kBridgeSpan;
+    }
+    road(w, from, to, from, std::max(from, marksTo));
 }
 
 // Turns everything the table put past the corner (built along z like the first straight) round the corner's
@@ -382,7 +411,8 @@ const Course& dogRunCourse(int n) {
         pickupCourse(),
         {1200.0f, 16.0f, kRailwayPieces, kRailwayPickups, kRailwayCoins, Setting::Railway, kRailwayTrains,
          kRailwayCorners},
-        {1400.0f, 17.0f, kRiversidePieces, kRiversidePickups, kRiversideCoins, Setting::Riverside},
+        {1400.0f, 17.0f, kRiversidePieces, kRiversidePickups, kRiversideCoins, Setting::Riverside, {}, {},
+         kRiversideBridges},
         {1650.0f, 18.0f, kLongPieces, kLongPickups, kLongCoins, Setting::Town},
     };
     return courses[n >= 0 && n < kDogRunCount ? n : 0];
@@ -404,12 +434,12 @@ RunnerParts buildCourse(World& w, const Course& course) {
     const float groundLength = course.length + 60.0f;
     const CornerRow* corner = cornerOf(course);
     if (corner) {
-        road(w, -30.0f, corner->z + kRoadHalf, -30.0f, corner->z - kRoadHalf);
-        road(w, corner->z + kRoadHalf, course.length + 30.0f, corner->z + kRoadHalf, course.length + 30.0f);
+        roadOver(w, course, -30.0f, corner->z + kRoadHalf, corner->z - kRoadHalf);
+        roadOver(w, course, corner->z + kRoadHalf, course.length + 30.0f, course.length + 30.0f);
         GameObject& lanes = w.object("TurnedLanes").at({0.0f, 0.0f, corner->z + kRoadHalf});
         laneTriggers(w, lanes, course.length + 30.0f - corner->z - kRoadHalf);
     } else {
-        road(w, -30.0f, course.length + 30.0f, -30.0f, course.length + 30.0f);
+        roadOver(w, course, -30.0f, course.length + 30.0f, course.length + 30.0f);
     }
     besideTheLanes(w, course);
 
@@ -437,6 +467,7 @@ RunnerParts buildCourse(World& w, const Course& course) {
     endOfRunPanels(w, scene, *frame.failed);
     for (const PickupRow& row : course.pickups) pickup(w, scene, row.what, row.lane, row.z);
     for (const TrainRow& row : course.trains) standingTrain(w, row, runner);
+    for (const BridgeRow& row : course.bridges) riverBridge(w, row, runner);
     for (const CoinLine& line : course.coinLines)
         for (int i = 0; i < line.count; ++i) coin(w, line.lane, line.from + 8.0f * static_cast<float>(i), &runner);
     if (corner) bendAtCorner(w, *corner, runner);

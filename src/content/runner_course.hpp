@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "content/river_bridge.hpp"
 #include "content/runner_pickups.hpp"
 #include "content/runner_prefab.hpp"
 
@@ -65,6 +66,7 @@ struct Course {
     Setting setting = Setting::Town;
     std::span<const TrainRow> trains = {};
     std::span<const CornerRow> corners = {};  ///< at most one
+    std::span<const BridgeRow> bridges = {};  ///< river crossings, nearest first
 };
 
 /// Scene names of the runner's courses, easiest first; the course variant picks each one's scenery.

@@ -496,12 +496,8 @@ PieceLook lookOf(Piece piece, Lane lane) {
     return {"Barrier", {1.0f, 1.0f, 1.0f}, 0.0f, true, {1.0f, 1.0f, 1.0f, 1.0f}};
 }
 
-}  // namespace
-
-Playerhit& obstacle(World& w, const RunnerParts& runner, Piece piece, Lane lane, float z) {
-    const PieceLook look = lookOf(piece, lane);
-    // Water spans the course; everything else stands in its lane.
-    const float x = piece == Piece::Water ? 0.0f : laneX(lane);
+// Stands `look` at `x` across and `z` along the course, under the lane line's parent frame, wired to the runner.
+Playerhit& place(World& w, const RunnerParts& runner, const PieceLook& look, float x, float z) {
     Transform* frame = runner.laneLine ? runner.laneLine->transform().parent() : nullptr;
     const Vec3 origin = runner.laneLine ? runner.laneLine->transform().localPosition() : Vec3(0.0f);
     GameObject& o = w.object(look.name, frame)
@@ -518,6 +514,20 @@ Playerhit& obstacle(World& w, const RunnerParts& runner, Piece piece, Lane lane,
     hit.Robot2 = runner.robot2;
     hit.robotPanel = runner.panel;
     return hit;
+}
+
+}  // namespace
+
+Playerhit& obstacle(World& w, const RunnerParts& runner, Piece piece, Lane lane, float z) {
+    // Water spans the course; everything else stands in its lane.
+    return place(w, runner, lookOf(piece, lane), piece == Piece::Water ? 0.0f : laneX(lane), z);
+}
+
+Playerhit& riverBed(World& w, const RunnerParts& runner, float z, float length, float depth) {
+    // The same name as the water to jump, so a fall into it ends the run the same way; it lies too deep to
+    // touch from the road or a bridge over it.
+    const PieceLook look{"WaterCollider", {60.0f, 1.0f, length}, -depth - 1.0f, true, {0.1f, 0.35f, 0.75f, 1.0f}};
+    return place(w, runner, look, 0.0f, z);
 }
 
 GameObject& coin(World& w, Lane lane, float z, const RunnerParts* runner, float height) {

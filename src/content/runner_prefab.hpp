@@ -97,6 +97,10 @@ float laneX(Lane lane);
 /// line's parent frame), wired to the runner's parts. Returns its Playerhit.
 Playerhit& obstacle(World& w, const RunnerParts& runner, Piece piece, Lane lane, float z);
 
+/// Water under a gap in the road at distance `z`, `length` units long and wider than the road, its surface
+/// `depth` below the road: a runner who falls in ends the run as in water.
+Playerhit& riverBed(World& w, const RunnerParts& runner, float z, float length, float depth);
+
 /// A coin on the course at `height` above the ground (a spinning disc with its trigger, CoinsGet and the
 /// movers a magnet starts); it flies to `runner`'s body when a magnet pulls it.
 GameObject& coin(World& w, Lane lane, float z, const RunnerParts* runner = nullptr, float height = 1.5f);

@@ -148,6 +148,76 @@ TEST_P(DogRunCourse, AContinuePaidWithTheKeyGoesOnToTheFinish) {
     EXPECT_TRUE(shown(game, "successcontent"));
 }
 
+// The courses with a river crossing.
+class DogRunCrossing : public DogRunCourse {};
+
+// The runner sets the worksite off far up the road; by the time it reaches the river each truck has brought
+// its part, its soldier has carried it to the water and the three decks lie across in order, and the runner
+// runs over them without a jump or a fall.
+TEST_P(DogRunCrossing, TheBridgeIsLaidPartByPartBeforeTheRunnerGetsThere) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    const content::Course& course = content::dogRunCourse(GetParam());
+    ASSERT_FALSE(course.bridges.empty());
+    const float near = course.bridges.front().z;
+    const char* soldiers[] = {"Soldier1", "Soldier3", "Soldier5"};
+    const char* trucks[] = {"Box002 (1)", "Box001", "Box003"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(game.world().find(soldiers[i]), nullptr);
+        ASSERT_NE(game.world().find(trucks[i]), nullptr);
+        EXPECT_FALSE(shown(game, "ConstructedBridge" + std::to_string(i + 1)));
+    }
+
+    // Frame by frame: when each deck appears, whether a soldier was seen with a part on its head and a truck
+    // with one on its bed, and how low the runner went over the river.
+    int frame = 0;
+    int laidAt[3] = {-1, -1, -1};
+    bool carried[3] = {}, trucked[3] = {};
+    float lowest = 100.0f;
+    float runnerAtLast = -1.0f;
+    Autopilot pilot(game);
+    const bool across = pilot.playUntil(
+        [&] {
+            ++frame;
+            const GameObject* runner = game.world().findWithTag(kPlayerTag);
+            const Vec3 at = runner ? runner->transform().position() : Vec3(0.0f);
+            for (int i = 0; i < 3; ++i) {
+                if (laidAt[i] < 0 && shown(game, "ConstructedBridge" + std::to_string(i + 1))) {
+                    laidAt[i] = frame;
+                    if (i == 2) runnerAtLast = at.z;
+                }
+                if (const GameObject* s = game.world().find(soldiers[i]))
+                    for (const Transform* t : s->transform().children())
+                        carried[i] |= t->gameObject().name() == "carriedBridge" && t->gameObject().activeSelf();
+                if (const GameObject* truck = game.world().find(trucks[i]))
+                    for (const Transform* t : truck->transform().children())
+                        trucked[i] |= t->gameObject().name() == "BridgeOnTruck" && t->gameObject().activeSelf();
+            }
+            if (at.z > near - 2.0f && at.z < near + content::kBridgeSpan + 2.0f) lowest = std::min(lowest, at.y);
+            return at.z > near + content::kBridgeSpan + 20.0f || Playerhit::IsDeath;
+        },
+        120.0);
+    ASSERT_TRUE(across);
+    EXPECT_EQ(traced(game, "death"), 0);
+    EXPECT_EQ(traced(game, "water"), 0) << "nobody fell in";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(trucked[i]) << "the truck picked its part up at the yard";
+        EXPECT_TRUE(carried[i]) << "the soldier took it off the truck";
+        EXPECT_GT(laidAt[i], 0);
+        EXPECT_TRUE(shown(game, "BridgeBuilder" + std::to_string(i + 1)));
+        EXPECT_EQ(game.world().find(soldiers[i]), nullptr) << "gone from the picture at the road";
+        EXPECT_EQ(game.world().find(trucks[i]), nullptr);
+    }
+    EXPECT_LT(laidAt[0], laidAt[1]);
+    EXPECT_LT(laidAt[1], laidAt[2]);
+    EXPECT_LT(runnerAtLast, near - 60.0f) << "the last deck was down well before the runner came";
+    EXPECT_TRUE(shown(game, "CESoldierObject"));
+    EXPECT_GT(lowest, -0.3f) << "on the decks, at the road's height";
+}
+
+INSTANTIATE_TEST_SUITE_P(RiverCrossings, DogRunCrossing, ::testing::Values(2),
+                         [](const auto& course) { return "DogRun" + std::to_string(course.param + 1); });
+
 INSTANTIATE_TEST_SUITE_P(EveryCourse, DogRunCourse, ::testing::Range(0, content::kDogRunCount),
                          [](const auto& course) { return "DogRun" + std::to_string(course.param + 1); });
 

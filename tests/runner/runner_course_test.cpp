@@ -138,5 +138,19 @@ TEST_F(TestCourse, TwoStumblesWithin8SecondsEndTheRun) {
     EXPECT_TRUE(game.runUntil([&] { return count("continue_offer") == 1; }, 1.5));
 }
 
+// A river crossing too near the start for the runner to set its worksite off: no bridge is laid, the road
+// stops at the water, and the runner who runs on falls in, which ends the run as the water to jump does.
+TEST(RiverCrossing, WithoutItsBridgeTheRiverEndsTheRunAsWaterDoes) {
+    static constexpr content::BridgeRow kTooNear[] = {{120.0f}};
+    content::Course course = testing::emptyCourse(400.0f);
+    course.bridges = kTooNear;
+    testing::RunnerGame run(course);
+    ASSERT_TRUE(run.game.runUntil([&] { return run.count("water") == 1; }, 20.0)) << "at z " << run.z();
+    EXPECT_EQ(run.game.world().find("ConstructedBridge1"), nullptr) << "no deck was laid";
+    EXPECT_GT(run.z(), 120.0f);
+    EXPECT_LT(run.local().y, -1.0f) << "down in the river";
+    ASSERT_TRUE(run.game.runUntil([&] { return run.count("settlement") == 1; }, 5.0));
+}
+
 }  // namespace
 }  // namespace steelshift

@@ -102,6 +102,8 @@ private:
             const BoxCollider* box = o->getComponent<BoxCollider>();
             const float half = (box ? box->size().z : 1.0f) * o->transform().lossyScale().z / 2.0f;
             const Vec3 at = o->transform().position();
+            // Water deep under a bridge is no hazard to a runner on the bridge.
+            if (box && at.y + box->size().y * o->transform().lossyScale().y / 2.0f < -0.5f) continue;
             const float along = glm::dot(at, f);
             if (along + half < front - 1.0f || along - half > front + 80.0f) continue;
             hazards_.push_back({o, a, o->name() == "WaterCollider" ? -1 : laneOf(glm::dot(at - origin, r)),
