@@ -27,10 +27,10 @@ constexpr Vec4 kEarth{0.42f, 0.36f, 0.22f, 1.0f};
 
 // The worksite, on the right bank: from the road's edge out to the yard, along the bank before the river.
 constexpr float kSiteFrom = 13.5f;  // x where the worksite ends at the road (the side track runs there)
-constexpr float kSiteTo = 95.0f;
-constexpr float kSiteDepth = 20.0f;
-constexpr float kLayAt = 16.0f;   // x of the water's edge where a part is laid
-constexpr float kYardAt = 62.0f;  // x of the yard where the trucks load
+constexpr float kSiteTo = 135.0f;
+constexpr float kSiteDepth = 31.0f;
+constexpr float kLayAt = 17.0f;   // x of the water's edge where a part is laid
+constexpr float kYardAt = 94.0f;  // x of the yard where the trucks load
 
 // The three crews, one line each along the bank (z before the river), in the order their parts are laid.
 struct Crew {
@@ -40,13 +40,16 @@ struct Crew {
     float soldierFrom;    // x where the soldier starts, and its pace
     float truckFrom;      // x where the truck starts
 };
-constexpr float kSoldierPace = 4.0f;
-constexpr float kTruckSpeed = 14.0f;
+constexpr float kSoldierPace = 6.0f;
+constexpr float kTruckSpeed = 24.0f;
 constexpr std::array<Crew, 3> kCrews{{
-    {"Box002 (1)", "Soldier1", 4.0f, 36.0f, 70.0f},
-    {"Box001", "Soldier3", 10.0f, 39.0f, 74.0f},
-    {"Box003", "Soldier5", 16.0f, 42.0f, 78.0f},
+    {"Box002 (1)", "Soldier1", 5.0f, 46.0f, 110.0f},
+    {"Box001", "Soldier3", 14.0f, 50.0f, 116.0f},
+    {"Box003", "Soldier5", 23.0f, 54.0f, 122.0f},
 }};
+// Trucks and soldiers are drawn twice their model size, to stand beside a runner three times its own.
+constexpr float kCrewScale = 2.0f;
+constexpr float kTruckBeside = 4.5f;  // the truck's line, this far from its soldier's
 
 GameObject& box(World& w, std::string_view name, Transform* parent, const Vec3& at, const Vec3& size,
                 const Vec4& colour, PrimitiveMesh mesh = PrimitiveMesh::Box) {
@@ -54,8 +57,8 @@ GameObject& box(World& w, std::string_view name, Transform* parent, const Vec3& 
 }
 
 // A bridge part as a load: a short stack of planks, on a truck, a soldier's head or the yard's ground.
-GameObject& load(World& w, std::string_view name, Transform* parent, const Vec3& at, bool shown) {
-    GameObject& o = w.object(name, parent).at(at);
+GameObject& load(World& w, std::string_view name, Transform* parent, const Vec3& at, bool shown, float scale = 1.0f) {
+    GameObject& o = w.object(name, parent).at(at).scaled(Vec3(scale));
     box(w, "Planks", &o.transform(), {0.0f, 0.0f, 0.0f}, {2.2f, 0.5f, 3.4f}, kPlanks);
     box(w, "Rail", &o.transform(), {0.0f, 0.35f, 0.0f}, {2.3f, 0.2f, 0.3f}, kRails);
     o.setActive(shown);
@@ -64,7 +67,7 @@ GameObject& load(World& w, std::string_view name, Transform* parent, const Vec3&
 
 // Something that moves along its own z once the runner sets it off, with a solid body the volumes notice.
 GameObject& mover(World& w, std::string_view name, const Vec3& at, const Vec3& size) {
-    GameObject& o = w.object(name).at(at).rotated({0.0f, -90.0f, 0.0f});  // its z toward the road
+    GameObject& o = w.object(name).at(at).rotated({0.0f, -90.0f, 0.0f}).scaled(Vec3(kCrewScale));  // its z toward the road
     o.addComponent<Rigidbody>().setKinematic(true);
     o.addComponent<BoxCollider>(size);
     o.addComponent<TrainMovers>().setEnabled(false);
@@ -72,8 +75,8 @@ GameObject& mover(World& w, std::string_view name, const Vec3& at, const Vec3& s
 }
 
 // A soldier: olive body, face and helmet.
-GameObject& figure(World& w, std::string_view name, Transform* parent, const Vec3& at) {
-    GameObject& o = w.object(name, parent).at(at);
+GameObject& figure(World& w, std::string_view name, Transform* parent, const Vec3& at, float scale = 1.0f) {
+    GameObject& o = w.object(name, parent).at(at).scaled(Vec3(scale));
     box(w, "Body", &o.transform(), {0.0f, 0.0f, 0.0f}, {0.9f, 1.5f, 0.6f}, kArmy, PrimitiveMesh::Capsule);
     box(w, "Face", &o.transform(), {0.0f, 1.05f, 0.0f}, Vec3(0.55f), kSkin, PrimitiveMesh::Sphere);
     box(w, "Helmet", &o.transform(), {0.0f, 1.3f, 0.0f}, {0.7f, 0.3f, 0.7f}, kCab, PrimitiveMesh::Sphere);
@@ -94,7 +97,7 @@ void riverBridge(World& w, const BridgeRow& row, const RunnerParts& runner) {
     // The river under the gap, and the banks it cuts.
     riverBed(w, runner, near, kBridgeSpan, 2.5f);
     for (float bank : {near - 1.5f, near + kBridgeSpan + 1.5f})
-        box(w, "Bank", nullptr, {0.0f, -2.0f, bank}, {60.0f, 3.0f, 3.0f}, kEarth);
+        box(w, "Bank", nullptr, {0.0f, -2.0f, bank}, {22.0f, 3.0f, 3.0f}, kEarth);
     box(w, "Worksite", nullptr, {siteMid, -0.25f, near - kSiteDepth / 2.0f - 1.5f},
         {siteLength, 0.5f, kSiteDepth}, kEarth);
 
@@ -134,11 +137,12 @@ void riverBridge(World& w, const BridgeRow& row, const RunnerParts& runner) {
         const float line = near - crew.line;
         const std::string part = "Part" + std::to_string(i + 1);
 
-        *waiting[i] = load(w, part + "AtYard", nullptr, {kYardAt + 4.0f, 0.25f, line - 2.5f}, true);
+        *waiting[i] = load(w, part + "AtYard", nullptr, {kYardAt + 6.0f, 0.5f, line - kTruckBeside}, true, kCrewScale);
 
         // The truck drives in empty on its line beside the soldier's, loads at the yard and overtakes the
         // soldier, who takes the part off it as it passes.
-        GameObject& truck = mover(w, crew.truck, {crew.truckFrom, 1.4f, line - 2.5f}, {2.6f, 2.4f, 6.0f});
+        GameObject& truck = mover(w, crew.truck, {crew.truckFrom, 1.4f * kCrewScale, line - kTruckBeside},
+                                   {2.6f, 2.4f, 6.0f});
         truck.getComponent<TrainMovers>()->RunSpeed = kTruckSpeed;
         box(w, "Cargo bed", &truck.transform(), {0.0f, -0.2f, -0.8f}, {2.6f, 0.9f, 4.2f}, kArmy);
         box(w, "Cab", &truck.transform(), {0.0f, 0.3f, 2.3f}, {2.5f, 1.9f, 1.5f}, kCab);
@@ -154,7 +158,7 @@ void riverBridge(World& w, const BridgeRow& row, const RunnerParts& runner) {
         Ref<GameObject>* truckSlots[] = {&pickUp.BridgeOnTruck, &pickUp.Bridge2OnTruck, &pickUp.Bridge3OnTruck};
         *truckSlots[i] = onTruck;
 
-        GameObject& soldier = mover(w, crew.soldier, {crew.soldierFrom, 0.9f, line}, {0.9f, 1.8f, 0.9f});
+        GameObject& soldier = mover(w, crew.soldier, {crew.soldierFrom, 0.9f * kCrewScale, line}, {0.9f, 1.8f, 0.9f});
         soldier.getComponent<TrainMovers>()->RunSpeed = kSoldierPace;
         figure(w, "Figure", &soldier.transform(), {0.0f, 0.0f, 0.0f});
         GameObject& carried = load(w, "carriedBridge", &soldier.transform(), {0.0f, 1.75f, 0.0f}, false);
@@ -162,8 +166,8 @@ void riverBridge(World& w, const BridgeRow& row, const RunnerParts& runner) {
 
         // The unloading volume rides along the truck's side toward the river (its own x), where the soldier
         // walks.
-        GameObject& unload = w.object("BridgeColliderUnload", &truck.transform()).at({2.5f, 0.0f, 0.0f});
-        trigger(unload, {2.0f, 3.0f, 6.0f});
+        GameObject& unload = w.object("BridgeColliderUnload", &truck.transform()).at({kTruckBeside / kCrewScale, 0.0f, 0.0f});
+        trigger(unload, {1.5f, 1.5f, 6.0f});
         BridgeColliderUnload& off = unload.addComponent<BridgeColliderUnload>();
         Ref<GameObject>* offTruck[] = {&off.BridgeOnTruck, &off.Bridge2OnTruck, &off.Bridge3OnTruck};
         Ref<GameObject>* offCarried[] = {&off.carriedBridge, &off.carriedBridge2, &off.carriedBridge3};
@@ -175,27 +179,28 @@ void riverBridge(World& w, const BridgeRow& row, const RunnerParts& runner) {
     }
     // The second crew's mate waits at the bank and goes with it; the third's is done when the last part is down.
     building.Soldier3 = w.find("Soldier3");
-    building.Soldier4 = figure(w, "Soldier4", nullptr, {kLayAt + 2.0f, 0.9f, near - kCrews[1].line + 1.5f});
+    building.Soldier4 = figure(w, "Soldier4", nullptr, {kLayAt + 3.0f, 0.9f * kCrewScale, near - kCrews[1].line + 3.0f}, kCrewScale);
     building.Soldier5 = w.find("Soldier5");
-    building.Soldier6 = figure(w, "Soldier6", nullptr, {kLayAt + 2.0f, 0.9f, near - kCrews[2].line + 1.5f});
+    building.Soldier6 = figure(w, "Soldier6", nullptr, {kLayAt + 3.0f, 0.9f * kCrewScale, near - kCrews[2].line + 3.0f}, kCrewScale);
 
     // The finished bridge's crew at its rails, and the flag on the far bank.
     Ref<GameObject>* builders[] = {&building.BridgeBuilder1, &building.BridgeBuilder2, &building.BridgeBuilder3};
     for (int i = 0; i < 3; ++i) {
         GameObject& b = figure(w, "BridgeBuilder" + std::to_string(i + 1), nullptr,
-                               {11.5f, 0.9f, near + kBridgePart * (static_cast<float>(i) + 0.5f)});
+                               {11.5f, 0.9f * kCrewScale, near + kBridgePart * (static_cast<float>(i) + 0.5f)},
+                               kCrewScale);
         b.setActive(false);
         *builders[i] = b;
     }
     GameObject& flag = w.object("CESoldierObject").at({14.0f, 0.0f, near + kBridgeSpan + 4.0f});
-    box(w, "Pole", &flag.transform(), {0.0f, 3.0f, 0.0f}, {0.15f, 6.0f, 0.15f}, {0.8f, 0.8f, 0.8f, 1.0f});
-    box(w, "Flag", &flag.transform(), {0.0f, 5.3f, 1.0f}, {0.05f, 1.2f, 2.0f}, {0.85f, 0.15f, 0.1f, 1.0f});
+    box(w, "Pole", &flag.transform(), {0.0f, 5.0f, 0.0f}, {0.3f, 10.0f, 0.3f}, {0.8f, 0.8f, 0.8f, 1.0f});
+    box(w, "Flag", &flag.transform(), {0.0f, 8.8f, 1.8f}, {0.1f, 2.2f, 3.6f}, {0.85f, 0.15f, 0.1f, 1.0f});
     flag.setActive(false);
     building.CESoldierObject = flag;
 
     // Trucks and soldiers leave the picture where the worksite meets the road.
     GameObject& site = w.object("WorksiteBounds").at({siteMid + 0.5f, 2.0f, near - kSiteDepth / 2.0f - 1.5f});
-    trigger(site, {siteLength + 1.0f, 6.0f, kSiteDepth + 6.0f});
+    trigger(site, {siteLength + 1.0f, 10.0f, kSiteDepth + 6.0f});
     site.addComponent<DestroyByBoundary>();
 }
 

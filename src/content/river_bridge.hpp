@@ -15,9 +15,9 @@ struct BridgeRow {
 inline constexpr float kBridgePart = 12.0f;
 inline constexpr float kBridgeSpan = 3.0f * kBridgePart;
 
-/// How far before the river the runner sets the building off: the last part is down about 7 s later, well
-/// before the fastest runner gets there.
-inline constexpr float kBridgeWarning = 260.0f;
+/// How far before the river the runner sets the building off: the last part is down about 5 s later, with
+/// the runner still a few seconds short of the river, watching.
+inline constexpr float kBridgeWarning = 180.0f;
 
 /// Builds the crossing of `row` on a course whose road stops on both banks: the river under the gap (a fall
 /// ends the run as water does), the worksite on the right bank with its trucks and soldiers, the bridge's

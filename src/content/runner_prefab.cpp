@@ -330,8 +330,10 @@ void pickupParts(World& w, RunnerParts& parts, GameObject& body, GameObject& rob
     keyShown.setActive(false);
     parts.keyEffect = keyShown;
 
-    // Where a fixed camera stands when it should keep following: behind and above the runner (model units).
-    parts.followCam = w.object("followcam", &body.transform()).at({0.0f, 2.7f, -4.7f}).get();
+    // Where a fixed camera stands when it should keep following: behind and above the runner (model units),
+    // looking down over the chaser's head at the runner and the road ahead.
+    parts.followCam =
+        w.object("followcam", &body.transform()).at({0.0f, 4.0f, -4.7f}).rotated({20.0f, 0.0f, 0.0f}).get();
     parts.highCam = w.object("highcam", &body.transform()).at({0.0f, 5.0f, -6.0f}).get();
 }
 

@@ -210,7 +210,7 @@ TEST_P(DogRunCrossing, TheBridgeIsLaidPartByPartBeforeTheRunnerGetsThere) {
     }
     EXPECT_LT(laidAt[0], laidAt[1]);
     EXPECT_LT(laidAt[1], laidAt[2]);
-    EXPECT_LT(runnerAtLast, near - 60.0f) << "the last deck was down well before the runner came";
+    EXPECT_LT(runnerAtLast, near - 50.0f) << "the last deck was down well before the runner came";
     EXPECT_TRUE(shown(game, "CESoldierObject"));
     EXPECT_GT(lowest, -0.3f) << "on the decks, at the road's height";
 }
