@@ -141,6 +141,9 @@ constexpr PickupRow kLongPickups[] = {
     {Pickup::Chest, Lane::Center, 1200.0f},      {Pickup::Parachute, Lane::Center, 1260.0f},
     {Pickup::BonusChest, Lane::Center, 1540.0f}, {Pickup::Finish, Lane::Center, 1560.0f},
 };
+// Past the last bar of the middle stretch the road bends left into the riverside: the milk stop, the chest and
+// the parachute are round it.
+constexpr CornerRow kLongCorners[] = {{1135.0f, Turn::Left}};
 constexpr CoinLine kLongCoins[] = {
     {Lane::Right, 176.0f, 3}, {Lane::Left, 310.0f, 3},  {Lane::Center, 420.0f, 4},
     {Lane::Right, 1040.0f, 3}, {Lane::Left, 1436.0f, 2}, {Lane::Center, 1520.0f, 3},
@@ -413,7 +416,7 @@ const Course& dogRunCourse(int n) {
          kRailwayCorners},
         {1400.0f, 17.0f, kRiversidePieces, kRiversidePickups, kRiversideCoins, Setting::Riverside, {}, {},
          kRiversideBridges},
-        {1650.0f, 18.0f, kLongPieces, kLongPickups, kLongCoins, Setting::Town},
+        {1650.0f, 18.0f, kLongPieces, kLongPickups, kLongCoins, Setting::Town, {}, kLongCorners},
     };
     return courses[n >= 0 && n < kDogRunCount ? n : 0];
 }

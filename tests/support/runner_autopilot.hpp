@@ -101,6 +101,9 @@ private:
             if (!o->activeInHierarchy() || !answerOf(o->name(), a)) continue;
             const BoxCollider* box = o->getComponent<BoxCollider>();
             const float half = (box ? box->size().z : 1.0f) * o->transform().lossyScale().z / 2.0f;
+            // What stands along the road past a corner faces along that road: not this road's, whatever its
+            // distance along this one.
+            if (glm::dot(o->transform().forward(), f) < 0.7f) continue;
             const Vec3 at = o->transform().position();
             // Water deep under a bridge is no hazard to a runner on the bridge.
             if (box && at.y + box->size().y * o->transform().lossyScale().y / 2.0f < -0.5f) continue;
@@ -123,6 +126,18 @@ private:
             return false;
         };
 
+        // Over and under what stands in this lane, a moment before the runner's front reaches it: first, as a
+        // lane change now would come too late for it.
+        for (const Hazard& h : hazards_) {
+            if ((h.lane != lane && h.lane != -1) || h.answer == Answer::Dodge || h.answer == Answer::Ride ||
+                answered_.count(h.object))
+                continue;
+            const float lead = h.from - front;
+            const float when = h.answer == Answer::Jump ? speed * 0.2f : speed * 0.17f;
+            if (lead > when || h.to < front) continue;
+            answered_.insert(h.object);
+            return press(h.answer == Answer::Jump ? Key::Up : Key::Down);
+        }
         // Round what cannot be jumped or slid: to a free neighbouring lane, the centre when both are free.
         const float ahead = front + speed * 1.3f + 4.0f;
         if (settled && blocked(lane, front - 0.5f, ahead)) {
@@ -144,17 +159,6 @@ private:
                 !blocked(toward, front - 16.0f, front + speed * 1.5f + 4.0f, true) &&
                 !anything(toward, front - 1.0f, front + speed * 0.8f))
                 return press(toward < lane ? Key::Left : Key::Right);
-        }
-        // Over and under what stands in this lane, a moment before the runner's front reaches it.
-        for (const Hazard& h : hazards_) {
-            if ((h.lane != lane && h.lane != -1) || h.answer == Answer::Dodge || h.answer == Answer::Ride ||
-                answered_.count(h.object))
-                continue;
-            const float lead = h.from - front;
-            const float when = h.answer == Answer::Jump ? speed * 0.2f : speed * 0.17f;
-            if (lead > when || h.to < front) continue;
-            answered_.insert(h.object);
-            return press(h.answer == Answer::Jump ? Key::Up : Key::Down);
         }
         return nullptr;
     }
