@@ -180,20 +180,24 @@ constexpr CourseButton kCourseButtons[] = {{"Town", &TempleLoadlevels::LoaddL1},
                                            {"All the way", &TempleLoadlevels::LoaddL4}};
 
 // "Dog Run" opens, over the categories, the panel of the runner's courses; each button loads its course.
-// Like the garage it is open from the start: the runner is a mode of its own, not a category to unlock.
+// Like the garage it is open from the start: the runner is a mode of its own, not a category to unlock. Its
+// courses are: each finish opens the next one.
 void dogRunPanel(Canvas& c, MissionOneSelection& screen) {
     TempleLoadlevels& courses = screen.gameObject().addComponent<TempleLoadlevels>();
     Button& open = kit::button(c, "BtnDogRun", {220.0f, -290.0f}, {240.0f, 80.0f}, "Dog Run", {}, kit::kPrimary);
     GameObject& panel =
         kit::panel(c, "DogRunPanel", RectLayout::stretched(), Colour{0.06f, 0.08f, 0.12f, 0.96f}).gameObject();
+    RunnerCourseLocks& locks = panel.addComponent<RunnerCourseLocks>();
     kit::title(panel, "Dog Run: choose a course");
     for (std::size_t i = 0; i < std::size(kCourseButtons); ++i) {
         const CourseButton& b = kCourseButtons[i];
-        kit::button(panel, "BtnDogRun" + std::to_string(i + 1), {kLevelX[i], 0.0f}, kLevelSize,
-                    "Course " + std::to_string(i + 1) + "\n" + std::string(b.caption),
-                    on(screen, [](MissionOneSelection& s) { playButtonSound(s, s.buttonSound); })
-                        .then(on(courses, b.load)),
-                    {kit::kSteel, 28});
+        Button& course = kit::lockedButton(
+            panel, "BtnDogRun" + std::to_string(i + 1), {kLevelX[i], 0.0f}, kLevelSize,
+            "Course " + std::to_string(i + 1) + "\n" + std::string(b.caption), kit::Lock::byInteractable,
+            on(screen, [](MissionOneSelection& s) { playButtonSound(s, s.buttonSound); })
+                .then(on(courses, b.load)),
+            {kit::kSteel, 28});
+        locks.courses.push_back(course.gameObject());
     }
     Ref<GameObject> shown = panel;
     auto show = [shown](bool on) {

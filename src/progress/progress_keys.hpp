@@ -93,6 +93,7 @@ inline constexpr IntKey kJet1{"jet1", 0};
 /// int, default 0: unlocked levels of HorselevelSelection.
 inline constexpr IntKey kHorse1{"Horse1", 0};
 /// int: finished runner courses; DogRunMissionComplete passes its `openlevels` editor value as the default.
+/// RunnerCourseLocks opens that many of the Dog Run panel's courses (at least one).
 inline constexpr IntKey kOpenedlevels{"Openedlevels", 0};
 
 // --- Choices carried from the menus into the levels ---

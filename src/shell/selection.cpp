@@ -1,5 +1,6 @@
 #include "shell/selection.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -196,6 +197,16 @@ void LevelDisplay::start() {
 
 void LevelDisplay::Dell() {
     world().destroy(gameObject(), 1.0f);
+}
+
+// --- RunnerCourseLocks -----------------------------------------------------------
+
+void RunnerCourseLocks::onEnable() {
+    // Read, never clamped back into the store: the finish line counts on from what is stored, and a count
+    // above the courses on offer is still the player's true number of finishes.
+    const int finished = store().get(progress::kOpenedlevels);
+    coursesOpen = std::max(1, std::min(finished, static_cast<int>(courses.size())));
+    unlockButtons(courses, coursesOpen, true);
 }
 
 // --- TempleLoadlevels ------------------------------------------------------------

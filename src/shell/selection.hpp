@@ -212,6 +212,20 @@ public:
     void Dell();
 };
 
+/// Locks the runner's course buttons by the finished-course count: each time their panel opens, the first
+/// "Openedlevels" courses (at least the first, at most every button) become clickable and lose their lock
+/// overlays (first child). Lives on the panel, so the count is read when the player comes to choose.
+class RunnerCourseLocks : public Behaviour {
+public:
+    /// Course buttons in course order; each starts locked by interactable.
+    std::vector<Ref<GameObject>> courses;
+    /// How many courses the panel opened the last time it was shown.
+    int coursesOpen = 0;
+
+    /// Reads "Openedlevels" and unlocks that many courses.
+    void onEnable() override;
+};
+
 /// Buttons of the runner courses.
 class TempleLoadlevels : public Behaviour {
 public:

@@ -34,9 +34,12 @@ bool shown(testing::TestGame& game, std::string_view name) {
 
 class DogRunCourse : public ::testing::TestWithParam<int> {
 protected:
+    // A player's save with every course opened, so each course's button can be tapped.
+    static constexpr int kOpenedCourses = content::kDogRunCount;
     DogRunCourse() : game(content::gameScenes()) {
         testing::installUi(game);
         game.engine().service<Net>().setReachable(false);
+        game.store().set(progress::kOpenedlevels, kOpenedCourses);
     }
     ~DogRunCourse() override { SkyCont::loadlevelno = 1; }
 
@@ -115,7 +118,7 @@ TEST_P(DogRunCourse, TheTestPlayerRunsItToTheFinishAndTheChests) {
     EXPECT_TRUE(shown(game, "magicboxbuttonss"));
     testing::tap(game, "magibox1btn");
     game.runFor(0.5);
-    EXPECT_EQ(game.store().GetInt(progress::kOpenedlevels, -1), 2);
+    EXPECT_EQ(game.store().GetInt(progress::kOpenedlevels, -1), kOpenedCourses + 1);
     game.runFor(2.5);  // the variant moves on two seconds after the finish (at once after the fourth)
     EXPECT_EQ(SkyCont::loadlevelno, GetParam() == 3 ? 1 : GetParam() + 2);
 }
