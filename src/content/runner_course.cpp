@@ -477,9 +477,13 @@ RunnerParts buildCourse(World& w, const Course& course) {
 
     // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
     // swipe. It looks down a little so the lanes ahead and the runner both show. The frame's vehicle camera
-    // is given nowhere to stand, so it leaves the camera to the orbit.
+    // is given nowhere to stand, so it leaves the camera to the orbit until a flight or a stop stands it at
+    // one of the runner's camera points; from there it looks at the road just ahead of the runner, round a
+    // corner too.
     start.playerFixedcam = nullptr;
     frame.vehicleCamera->setMode(VehicleCamera::Mode::Fixed, nullptr);
+    frame.vehicleCamera->target = runner.lookAhead->transform();
+    frame.vehicleCamera->setEnabled(false);
     Camera& cam = *frame.camera;
     cam.transform().setPosition(runner.body->transform().position() + Vec3{0.0f, 6.0f, -10.0f});
     ThirdPersonOrbitCam& orbit = cam.gameObject().addComponent<ThirdPersonOrbitCam>();

@@ -265,7 +265,7 @@ void endOfRunPanels(World& w, PickupScene& scene, GameObject& failed) {
 
     // Success: a green panel over the card's title and its line of failure.
     GameObject& success = kit::panel(card, "successcontent",
-                                     RectLayout::anchored({0.5f, 1.0f}, {0.0f, -100.0f}, {740.0f, 180.0f}),
+                                     RectLayout::anchored({0.5f, 1.0f}, {0.0f, -113.0f}, {740.0f, 206.0f}),
                                      Colour{0.08f, 0.3f, 0.14f, 1.0f}, false)
                               .gameObject();
     kit::label(success, "successcontent_Title",

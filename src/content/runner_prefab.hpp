@@ -53,6 +53,7 @@ struct RunnerParts {
     Ref<GameObject> parachuteModel;  ///< shown while the runner drops back in after a save me
     Ref<GameObject> followCam;       ///< a camera point behind the runner that follows it
     Ref<GameObject> highCam;         ///< a camera point high behind it (the parachute's view)
+    Ref<GameObject> lookAhead;       ///< where a camera at those points looks: the road just ahead of it
     Ref<GameObject> jetbar;          ///< power-up bars on the heads-up canvas, each with its countdown dial
     Ref<GameObject> towxbar;
     Ref<GameObject> magbar;

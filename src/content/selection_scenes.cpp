@@ -181,7 +181,7 @@ constexpr CourseButton kCourseButtons[] = {{"Town", &TempleLoadlevels::LoaddL1},
 
 // "Dog Run" opens, over the categories, the panel of the runner's courses; each button loads its course.
 // Like the garage it is open from the start: the runner is a mode of its own, not a category to unlock. Its
-// courses are: each finish opens the next one.
+// courses open one by one: each finish opens the next.
 void dogRunPanel(Canvas& c, MissionOneSelection& screen) {
     TempleLoadlevels& courses = screen.gameObject().addComponent<TempleLoadlevels>();
     Button& open = kit::button(c, "BtnDogRun", {220.0f, -290.0f}, {240.0f, 80.0f}, "Dog Run", {}, kit::kPrimary);

@@ -35,9 +35,9 @@ struct CourseShots {
 
 const CourseShots kShots[content::kDogRunCount] = {
     {{{"mid", 0.0f, 175.0f}}},
-    {{{"mid", 0.0f, 1010.0f}, {"corner", 0.0f, 1064.0f}}},
+    {{{"mid", 0.0f, 1010.0f}, {"corner", 20.0f, 1070.0f}}},
     {{{"mid", 0.0f, 440.0f}, {"bridge-laying", 0.0f, 690.0f}, {"bridge", 0.0f, 775.0f}}},
-    {{{"mid", 0.0f, 560.0f}}},
+    {{{"mid", 0.0f, 560.0f}, {"corner", -24.0f, 1135.0f}}},
 };
 
 std::string seconds(int frames) {
@@ -55,7 +55,10 @@ TEST(PictureScripts, TheTestPlayersWayToEachFinish) {
         testing::TestGame game(content::gameScenes());
         testing::installUi(game);
         game.engine().service<Net>().setReachable(false);
-        game.store().SetInt(progress::kOpenedlevels, content::kDogRunCount);  // every course open
+        // The first course is open on a fresh save (its script pictures the panel's locks); the others are
+        // played from a save with every course open.
+        const bool fresh = n == 0;
+        if (!fresh) game.store().SetInt(progress::kOpenedlevels, content::kDogRunCount);
         // The way in as the script taps it, with its waits.
         game.scenes().load(content::kStartUp);
         ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 5.0));
@@ -82,14 +85,15 @@ TEST(PictureScripts, TheTestPlayersWayToEachFinish) {
                "(written by\n"
                "# STEELSHIFT_PICTURE_SCRIPTS=DIR test_runner --gtest_filter='PictureScripts.*'), the chest "
                "panel opened with 1 and B.\n"
-               "# From a save with every course open, run from docs/screenshots/ with a fresh --data-dir:\n"
-               "#   steelshift-progress --data-dir D set Openedlevels int 4\n"
-               "#   steelshift --headless --offline --data-dir D --script "
-            << course
+            << (fresh ? "# Run from docs/screenshots/ with a fresh --data-dir D:\n"
+                      : "# From a save with every course open, run from docs/screenshots/ with a fresh --data-dir:\n"
+                        "#   steelshift-progress --data-dir D set Openedlevels int 4\n")
+            << "#   steelshift --headless --offline --data-dir D --script " << course
             << ".txt\n"
                "wait-for scene=MainMenu 5\nwait 0.2\ntap BtnPlay\nwait-for scene=MissionSelection 5\nwait 0.2\n"
-               "tap BtnDogRun\nwait 0.2\ntap BtnDogRun"
-            << n + 1 << "\nwait-for scene=" << 41 + n
+               "tap BtnDogRun\nwait 0.2\n"
+            << (fresh ? "screenshot dog-run-panel.png\n" : "") << "tap BtnDogRun" << n + 1
+            << "\nwait-for scene=" << 41 + n
             << " 5\nwait 0.5\ntap Btn_GotIt\ntap PlayGame\nwait 0.5\ntap StartMission\n";
 
         testing::RunnerPilot pilot;
