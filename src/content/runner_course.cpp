@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "content/build_list.hpp"
@@ -422,10 +423,13 @@ const Course& dogRunCourse(int n) {
 }
 
 RunnerParts buildCourse(World& w, const Course& course) {
+    // The direction card, a line each so it reads at a glance; a course with a corner says how to take it.
+    std::string direction =
+        "Run! Swipe, or press the arrows or W A S D:\njump the barriers and the water,\nslide under the bars,\n"
+        "change lanes round the blocks.";
+    if (!course.corners.empty()) direction += "\nAt the corner, turn with the side it bends to.";
     const LevelFrame frame =
-        levelFrame(w, {.direction = "Run! Swipe, or hold the arrows or W A S D: jump the "
-                                    "barriers and the water, slide under the bars, change "
-                                    "lanes round the blocks.",
+        levelFrame(w, {.direction = direction,
                        .plainBriefing = "Two stumbles within 8 seconds end the run.",
                        .clock = false,
                        .sky = {0.55f, 0.7f, 0.9f, 1.0f}});
