@@ -85,17 +85,20 @@ struct RunnerCourseScene {
 void BM_RunnerFrame(benchmark::State& state) {
     RunnerCourseScene scene;
     int frames = 0;
+    bool setOff = false;  // a lap ran forward (the last one may have just been put back at the start)
     for (auto _ : state) {
         scene.engine->tick(kFrame);
         if (++frames == kFramesPerLap) {
             state.PauseTiming();
+            setOff = setOff || scene.body->transform().position().z > 1.0f;
             scene.backToStart();
             frames = 0;
             state.ResumeTiming();
         }
     }
     if (Playerhit::IsDeath) state.SkipWithError("the runner died: these were not running frames");
-    if (!(scene.body->transform().position().z > 1.0f)) state.SkipWithError("the runner never set off");
+    if (!setOff && !(scene.body->transform().position().z > 1.0f))
+        state.SkipWithError("the runner never set off");
     state.counters["objects"] = static_cast<double>(scene.engine->world().objectCount());
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMillisecond);
@@ -133,8 +136,9 @@ struct DogRunScene {
         }
         engine->tick(kPilotFrame);
     }
-    bool over() const { return Playerhit::IsDeath || !engine->world().findWithTag(kPlayerTag) ||
-                               !engine->world().findWithTag(kPlayerTag)->getComponent<PlayerMover>()->enabled(); }
+    // The run is over at the finish (the chest panel shows) or at a death; the milk stop and the flights
+    // stop the runner's mover on the way, so a stopped runner is not the end.
+    bool over() const { return Playerhit::IsDeath || engine->world().find("successcontent") != nullptr; }
 };
 
 void BM_RunnerCourseFrame(benchmark::State& state) {
@@ -144,6 +148,10 @@ void BM_RunnerCourseFrame(benchmark::State& state) {
     for (auto _ : state) {
         scene->frame();
         ++frames;
+        if (frames > 200 * 60) {
+            state.SkipWithError("the test player never reached the finish");
+            break;
+        }
         if (frames > 120 && scene->over()) {
             state.PauseTiming();
             if (Playerhit::IsDeath) {
