@@ -369,8 +369,9 @@ Text& readOut(kit::Parent parent, std::string_view name, const RectLayout& at, i
 }
 
 // The score read-out on the score object: score and coins at the top, the best score and the owned coins in
-// the failure dialog.
+// the failure dialog's card (under the course complete panel a finish lays over it).
 void scoreReadOut(const RunnerParts& runner, GameObject& failed) {
+    GameObject& card = failed.transform().child(0).gameObject();
     CoinsUpdate& score = runner.score->addComponent<CoinsUpdate>();
     score.scorespeed = 0.1f;
     score.setEnabled(false);  // the play button starts the score
@@ -380,6 +381,22 @@ void scoreReadOut(const RunnerParts& runner, GameObject& failed) {
     score.CoinsText =
         readOut(top, "CoinsText", RectLayout::anchored({0.0f, 1.0f}, {120.0f, -40.0f}, {200.0f, 50.0f}), 40,
                 kit::kCoinGold);
+    // Captions beside the two counts at the top left; the keys owned below the coins of this run.
+    kit::label(top, "CoinsCaption", RectLayout::anchored({0.0f, 1.0f}, {45.0f, -40.0f}, {90.0f, 30.0f}), "Coins",
+               22, kit::kCoinGold);
+    kit::label(top, "KeysCaption", RectLayout::anchored({0.0f, 1.0f}, {45.0f, -84.0f}, {90.0f, 30.0f}), "Keys",
+               22, kit::kAccent);
+    score.totalkeystxt =
+        readOut(top, "totalkeystxt", RectLayout::anchored({0.0f, 1.0f}, {120.0f, -84.0f}, {200.0f, 40.0f}), 30,
+                kit::kAccent);
+    // On the continue offer: how many keys there are to pay with.
+    if (GameObject* bar = runner.keybar.get()) {
+        kit::label(*bar, "KeybarKeysCaption",
+                   RectLayout::anchored({0.5f, 0.0f}, {-40.0f, 24.0f}, {200.0f, 30.0f}), "Your keys:", 22);
+        score.totalkeystxt2 = readOut(*bar, "totalkeystxt2",
+                                      RectLayout::anchored({0.5f, 0.0f}, {80.0f, 24.0f}, {80.0f, 30.0f}), 24,
+                                      kit::kAccent);
+    }
     score.highscoretxt2 = readOut(top, "highscoretxt2",
                                   RectLayout::anchored({1.0f, 1.0f}, {-330.0f, -84.0f}, {200.0f, 36.0f}), 24);
     Text& congrats =
@@ -387,14 +404,14 @@ void scoreReadOut(const RunnerParts& runner, GameObject& failed) {
                    "New high score!", 36, kit::kAccent);
     congrats.gameObject().setActive(false);
     score.Congrates = congrats.gameObject();
-    score.highscoretxt = readOut(failed, "highscoretxt",
+    score.highscoretxt = readOut(card, "highscoretxt",
                                  RectLayout::anchored({0.5f, 0.5f}, {-250.0f, -60.0f}, {200.0f, 44.0f}), 30);
     score.TotalCoinss =
-        readOut(failed, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -60.0f}, {200.0f, 44.0f}),
+        readOut(card, "TotalCoinss", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -60.0f}, {200.0f, 44.0f}),
                 30, kit::kCoinGold);
-    kit::label(failed, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-250.0f, -25.0f}, {200.0f, 30.0f}),
+    kit::label(card, "BestLabel", RectLayout::anchored({0.5f, 0.5f}, {-250.0f, -25.0f}, {200.0f, 30.0f}),
                "Best", 22);
-    kit::label(failed, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -25.0f}, {200.0f, 30.0f}),
+    kit::label(card, "CoinsLabel", RectLayout::anchored({0.5f, 0.5f}, {250.0f, -25.0f}, {200.0f, 30.0f}),
                "Coins owned", 22);
 }
 

@@ -263,18 +263,22 @@ void endOfRunPanels(World& w, PickupScene& scene, GameObject& failed) {
     CoinsUpdate* readOut = r.score->getComponent<CoinsUpdate>();
     GameObject& card = failed.transform().child(0).gameObject();
 
-    // Success: a green panel over the card's title and its line of failure.
+    // Success: a green panel over the card's title, its line of failure and the failure's read-outs (the best score
+    // and the coins owned, which a finish leaves as they were).
     GameObject& success = kit::panel(card, "successcontent",
-                                     RectLayout::anchored({0.5f, 1.0f}, {0.0f, -113.0f}, {740.0f, 206.0f}),
+                                     RectLayout::anchored({0.5f, 1.0f}, {0.0f, -155.0f}, {740.0f, 290.0f}),
                                      Colour{0.08f, 0.3f, 0.14f, 1.0f}, false)
                               .gameObject();
     kit::label(success, "successcontent_Title",
-               RectLayout::anchored({0.5f, 0.5f}, {0.0f, 34.0f}, {700.0f, 64.0f}), "Course Complete!", 52,
+               RectLayout::anchored({0.5f, 0.5f}, {0.0f, 70.0f}, {700.0f, 64.0f}), "Course Complete!", 52,
                Colour{0.5f, 1.0f, 0.55f, 1.0f});
     kit::label(success, "successcontent_Opened",
-               RectLayout::anchored({0.5f, 0.5f}, {-40.0f, -34.0f}, {300.0f, 36.0f}), "Courses opened:", 28);
+               RectLayout::anchored({0.5f, 0.5f}, {-40.0f, 5.0f}, {300.0f, 36.0f}), "Courses opened:", 28);
+    kit::label(success, "successcontent_Chests",
+               RectLayout::anchored({0.5f, 0.5f}, {0.0f, -70.0f}, {700.0f, 32.0f}),
+               "Open the chests below: 1 to 4, and B for the bonus.", 24);
     Text& opened = kit::label(success, "openlevelno",
-                              RectLayout::anchored({0.5f, 0.5f}, {130.0f, -34.0f}, {80.0f, 36.0f}), "1", 28,
+                              RectLayout::anchored({0.5f, 0.5f}, {130.0f, 5.0f}, {80.0f, 36.0f}), "1", 28,
                               kit::kCoinGold);
     success.setActive(false);
     scene.successContent = success;
@@ -322,6 +326,11 @@ void endOfRunPanels(World& w, PickupScene& scene, GameObject& failed) {
         if (readOut) readOut->*b.count = count;
         x += 170.0f;
     }
+    // Behind the bonus chest: the run's coins with the bonus, shown once the chest is opened.
+    Text& runCoins = kit::label(chests, "CoinsText2",
+                                RectLayout::anchored({0.5f, 0.5f}, {330.0f, 10.0f}, {260.0f, 44.0f}), "0", 34,
+                                kit::kCoinGold);
+    if (readOut) readOut->CoinsText2 = runCoins;
     Button& bonus = keyedButton(chests, "magibox2btn", {330.0f, 10.0f}, {260.0f, 90.0f}, "Bonus chest",
                                 Key::B, kit::on(counter, &CoinsCounter::magibox2btn), kit::kPrimary);
     Text& pays =

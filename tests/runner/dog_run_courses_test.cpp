@@ -9,6 +9,7 @@
 #include "content/runner_course.hpp"
 #include "platform/net/net.hpp"
 #include "platform/store/store_service.hpp"
+#include "platform/ui/graphics.hpp"
 #include "progress/progress_keys.hpp"
 #include "runner_game.hpp"
 #include "shell/score.hpp"
@@ -142,9 +143,17 @@ TEST_P(DogRunCourse, AContinuePaidWithTheKeyGoesOnToTheFinish) {
     ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue_offer") == 1; }, 120.0));
     const int keys = game.store().GetInt(progress::kTotalKeys, -1);
     ASSERT_GT(keys, 0);
+    // The keys owned, at the top and on the offer; paying one takes it off both.
+    auto readOut = [&](std::string_view name) {
+        const GameObject* o = game.world().find(name);
+        return o ? o->getComponent<Text>()->text : std::string("(not shown)");
+    };
+    EXPECT_EQ(readOut("totalkeystxt"), std::to_string(keys));
+    EXPECT_EQ(readOut("totalkeystxt2"), std::to_string(keys));
     game.tapKey(Key::K);
     ASSERT_TRUE(game.runUntil([&] { return traced(game, "continue") == 1; }, 2.0));
     EXPECT_EQ(game.store().GetInt(progress::kTotalKeys, -1), keys - 1);
+    EXPECT_EQ(readOut("totalkeystxt"), std::to_string(keys - 1));
     Autopilot pilot(game);
     ASSERT_TRUE(pilot.playUntil([&] { return traced(game, "finish") == 1; }, 200.0));
     EXPECT_EQ(traced(game, "settlement"), 0) << "the paid continue cancelled the failure dialog";
