@@ -18,7 +18,8 @@
 #include "platform/render/light.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/vehicles/vehicle_camera.hpp"
-#include "player/cameras.hpp"
+#include "platform/kits/position_tween.hpp"
+#include "runner/run_end.hpp"
 #include "runner/runner_controller.hpp"
 #include "shell/game_dialogs.hpp"
 #include "shell/mission_start.hpp"
@@ -148,16 +149,6 @@ constexpr CornerRow kLongCorners[] = {{1135.0f, Turn::Left}};
 constexpr CoinLine kLongCoins[] = {
     {Lane::Right, 176.0f, 3}, {Lane::Left, 310.0f, 3},  {Lane::Center, 420.0f, 4},
     {Lane::Right, 1040.0f, 3}, {Lane::Left, 1436.0f, 2}, {Lane::Center, 1520.0f, 3},
-};
-
-// Keeps the run's camera behind the runner round a corner: the orbit takes the runner's heading (it does not
-// orbit by the mouse here, a drag being a swipe).
-class HeadingCam : public Behaviour {
-public:
-    Ref<ThirdPersonOrbitCam> orbit;
-    void update() override {
-        if (orbit) orbit->angleH = SwatControllertest::yRotation;
-    }
 };
 
 // Half the road's width: the corner is the square this far round the corner's point.
@@ -496,24 +487,29 @@ RunnerParts buildCourse(World& w, const Course& course) {
         for (int i = 0; i < line.count; ++i) coin(w, line.lane, line.from + 8.0f * static_cast<float>(i), &runner);
     if (corner) bendAtCorner(w, *corner, runner);
 
-    // The orbit camera behind the runner, as the run's intro leaves it. It does not orbit here: a drag is a
-    // swipe. It looks down a little so the lanes ahead and the runner both show. The frame's vehicle camera
-    // is given nowhere to stand, so it leaves the camera to the orbit until a flight or a stop stands it at
-    // one of the runner's camera points; from there it looks at the road just ahead of the runner, round a
-    // corner too.
-    start.playerFixedcam = nullptr;
-    frame.vehicleCamera->setMode(VehicleCamera::Mode::Fixed, nullptr);
+    // The camera: the frame's vehicle camera, standing at the runner's camera points and looking at the road
+    // just ahead of it (so it turns with the runner round a corner). The intro stands it in front of the
+    // runner, drawing back for a second, then behind it, where the mission start keeps it for the run; the
+    // play button that comes up then brings the direction card, and the frame's way into the run goes on.
+    start.playerFixedcam = runner.followCam;
     frame.vehicleCamera->target = runner.lookAhead->transform();
-    frame.vehicleCamera->setEnabled(false);
-    Camera& cam = *frame.camera;
-    cam.transform().setPosition(runner.body->transform().position() + Vec3{0.0f, 6.0f, -10.0f});
-    ThirdPersonOrbitCam& orbit = cam.gameObject().addComponent<ThirdPersonOrbitCam>();
-    orbit.player = runner.body->transform();
-    orbit.pivotOffset = {0.0f, 3.0f, 0.0f};
-    orbit.camOffset = {0.0f, 5.0f, -14.0f};
-    orbit.horizontalAimingSpeed = orbit.verticalAimingSpeed = 0.0f;
-    orbit.minVerticalAngle = orbit.maxVerticalAngle = orbit.flyMaxVerticalAngle = -15.0f;
-    if (corner) cam.gameObject().addComponent<HeadingCam>().orbit = orbit;
+    frame.camera->transform().setPosition(runner.body->transform().position() + Vec3{0.0f, 9.0f, -14.0f});
+    GameObject& introCam = w.object("introcamera", &runner.body->transform()).at({0.0f, 2.2f, 10.0f}).get();
+    PositionTween& drawBack = introCam.addComponent<PositionTween>();
+    drawBack.from = {0.0f, 2.2f, 10.0f};
+    drawBack.to = {2.2f, 1.6f, 6.5f};
+    drawBack.duration = 1.0f;
+    drawBack.easing = Ease::OutQuad;
+    Start_Run& intro = w.object("Start_Run").get().addComponent<Start_Run>();
+    intro.introcamera = introCam;
+    intro.introcamera2 = runner.followCam;
+    intro.MainCam = frame.root;
+    intro.diamission = frame.directionPanel;
+    frame.directionPanel->setActive(false);
+    Button& play = keyedButton(*frame.hud, "playbutton", {0.0f, 150.0f}, {300.0f, 90.0f}, "Run!", Key::Return,
+                               kit::on(intro, &Start_Run::playbtn), kit::kPrimary);
+    play.gameObject().setActive(false);
+    intro.playbutton = play.gameObject();
     return runner;
 }
 

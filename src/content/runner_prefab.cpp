@@ -336,7 +336,7 @@ void pickupParts(World& w, RunnerParts& parts, GameObject& body, GameObject& rob
         w.object("followcam", &body.transform()).at({0.0f, 4.0f, -4.7f}).rotated({20.0f, 0.0f, 0.0f}).get();
     parts.highCam = w.object("highcam", &body.transform()).at({0.0f, 5.0f, -6.0f}).get();
     // What a camera standing at one of those points looks at: the road a little ahead of the runner.
-    parts.lookAhead = w.object("camlook", &body.transform()).at({0.0f, 1.3f, 6.0f}).get();
+    parts.lookAhead = w.object("camlook", &body.transform()).at({0.0f, 1.3f, 4.0f}).get();
 }
 
 }  // namespace

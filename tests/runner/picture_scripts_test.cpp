@@ -73,6 +73,8 @@ TEST(PictureScripts, TheTestPlayersWayToEachFinish) {
         ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == 41 + n; }, 5.0));
         game.runFor(0.5);
         testing::tap(game, "Btn_GotIt");
+        ASSERT_TRUE(game.runUntil([&] { return game.world().find("playbutton") != nullptr; }, 3.0));
+        testing::tap(game, "playbutton");
         testing::tap(game, "PlayGame");
         game.runFor(0.5);
         testing::tap(game, "StartMission");
@@ -94,7 +96,9 @@ TEST(PictureScripts, TheTestPlayersWayToEachFinish) {
                "tap BtnDogRun\nwait 0.2\n"
             << (fresh ? "screenshot dog-run-panel.png\n" : "") << "tap BtnDogRun" << n + 1
             << "\nwait-for scene=" << 41 + n
-            << " 5\nwait 0.5\ntap Btn_GotIt\ntap PlayGame\nwait 0.5\ntap StartMission\n";
+            << " 5\nwait 0.5\ntap Btn_GotIt\nwait-for object=playbutton 3\n"
+            << (fresh ? "screenshot dog-run1-intro.png\n" : "")
+            << "tap playbutton\ntap PlayGame\nwait 0.5\ntap StartMission\n";
 
         testing::RunnerPilot pilot;
         int frame = 0, last = 0;

@@ -15,13 +15,15 @@
 
 namespace steelshift::testing {
 
-/// Taps through the level frame's way into the run, as a player does: the first-time instructions, the
-/// direction panel and the briefing's play button.
+/// Taps through the way into the run, as a player does: the first-time instructions, the intro's play button
+/// (up a second after the course comes in), the direction panel and the briefing's play button.
 inline void startRun(TestGame& game) {
     game.runFrames(1);
     if (GameObject* help = game.world().find("Instruction_Panel")) {
         if (help->activeInHierarchy()) tap(game, "Btn_GotIt");
     }
+    game.runUntil([&] { return game.world().find("playbutton") != nullptr; }, 2.0);
+    tap(game, "playbutton");
     tap(game, "PlayGame");
     tap(game, "StartMission");
 }
