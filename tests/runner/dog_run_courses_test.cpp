@@ -44,8 +44,8 @@ protected:
     }
     ~DogRunCourse() override { SkyCont::loadlevelno = 1; }
 
-    // From scene 0 through the menu to the course's button, then the level frame's way into the run.
-    void open() {
+    // From scene 0 through the menu to the course's button, then (unless `into` is false) the way into the run.
+    void open(bool into = true) {
         game.scenes().load(content::kStartUp);
         ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 1.0));
         game.runFrames(2);
@@ -61,7 +61,7 @@ protected:
             [&] { return game.scenes().activeName() == content::kDogRunNames[GetParam()]; }, 2.0));
         EXPECT_EQ(game.scenes().activeIndex(), 41 + GetParam());
         game.runFrames(1);
-        testing::startRun(game);
+        if (into) testing::startRun(game);
     }
     testing::TestGame game;
 };
@@ -159,6 +159,59 @@ TEST_P(DogRunCourse, AContinuePaidWithTheKeyGoesOnToTheFinish) {
     EXPECT_EQ(traced(game, "settlement"), 0) << "the paid continue cancelled the failure dialog";
     EXPECT_TRUE(shown(game, "successcontent"));
 }
+
+// The courses with a corner.
+class DogRunCorner : public DogRunCourse {};
+
+// The camera from the intro to round the corner: in front of the runner at first, then behind it with the
+// play button up; Return brings the direction card (and only that); through the run it keeps behind the
+// runner and looks where the runner runs, on the turned road as well.
+TEST_P(DogRunCorner, TheCameraGoesFromTheIntroToBehindTheRunnerAndRoundTheCornerWithIt) {
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    if (shown(game, "Instruction_Panel")) testing::tap(game, "Btn_GotIt");
+    const GameObject* camera = game.world().findWithTag("MainCamera");
+    const GameObject* runner = game.world().findWithTag(kPlayerTag);
+    ASSERT_TRUE(camera && runner);
+    // How far ahead of the runner the camera stands, along the runner's way, and how well it looks that way.
+    auto ahead = [&] {
+        return glm::dot(camera->transform().position() - runner->transform().position(),
+                        runner->transform().forward());
+    };
+    auto looksAlong = [&] { return glm::dot(camera->transform().forward(), runner->transform().forward()); };
+    game.runFor(0.3);
+    EXPECT_GT(ahead(), 10.0f) << "the intro looks at the runner from the front";
+    EXPECT_LT(looksAlong(), 0.0f);
+    EXPECT_FALSE(shown(game, "playbutton"));
+    ASSERT_TRUE(game.runUntil([&] { return shown(game, "playbutton"); }, 1.0));
+    EXPECT_LT(ahead(), -10.0f) << "then from behind";
+    EXPECT_FALSE(shown(game, "DirectionPanal"));
+    game.tapKey(Key::Return);
+    EXPECT_TRUE(shown(game, "DirectionPanal")) << "the direction card waits for its own Go";
+    EXPECT_FALSE(shown(game, "playbutton"));
+    testing::tap(game, "PlayGame");
+    testing::tap(game, "StartMission");
+
+    Autopilot pilot(game);
+    float worstBehind = -100.0f, worstLook = 1.0f;
+    const bool turned = pilot.playUntil(
+        [&] {
+            if (!SwatControllertest::IsFlyjet && !Playerhit::IsDeath) {
+                worstBehind = std::max(worstBehind, ahead());
+                worstLook = std::min(worstLook, looksAlong());
+            }
+            return traced(game, "turn") == 1 && game.world().find("TurnedLanes") &&
+                   glm::dot(runner->transform().position() - game.world().find("Corner")->transform().position(),
+                            runner->transform().forward()) > 30.0f;
+        },
+        150.0);
+    ASSERT_TRUE(turned);
+    EXPECT_LT(worstBehind, -5.0f) << "always behind the runner";
+    EXPECT_GT(worstLook, 0.7f) << "always looking the runner's way";
+    EXPECT_GT(looksAlong(), 0.9f) << "round the corner too";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, DogRunCorner, ::testing::Values(1, 3),
+                         [](const auto& course) { return "DogRun" + std::to_string(course.param + 1); });
 
 // The courses with a river crossing.
 class DogRunCrossing : public DogRunCourse {};
