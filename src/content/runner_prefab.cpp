@@ -541,7 +541,8 @@ GameObject& coin(World& w, Lane lane, float z, const RunnerParts* runner, float 
         w.object("Disc", &o.transform()).rotated({0.0f, 0.0f, 90.0f}).scaled({1.0f, 0.15f, 1.0f});
     disc.addComponent<MeshRenderer>(PrimitiveMesh::Cylinder).material().colour =
         Vec4{1.0f, 0.82f, 0.1f, 1.0f};
-    o.addComponent<Animator>(coinSpin());
+    // A coin spins only while it shows: down the road, out of sight, it stands still.
+    o.addComponent<Animator>(coinSpin()).cullingMode = AnimatorCulling::CullCompletely;
     o.addComponent<AudioSource>(coinSound());
     Lookat& look = o.addComponent<Lookat>();
     if (runner) look.player = runner->body;

@@ -5,6 +5,7 @@
 
 #include "platform/animation/animation_system.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/render_component.hpp"
 
 namespace steelshift {
 
@@ -202,8 +203,26 @@ void Animator::enter(int state, float normalisedTime, float fadeSeconds) {
 
 // --- the frame ------------------------------------------------------------------------------------------
 
+bool Animator::drawn() {
+    if (!culledByFound_) {
+        culledByFound_ = true;
+        std::vector<Transform*> open{&transform()};
+        while (!open.empty()) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (auto* r = t->gameObject().getComponent<RenderComponent>()) culledBy_.emplace_back(r);
+            for (Transform* child : t->children()) open.push_back(child);
+        }
+    }
+    if (culledBy_.empty()) return true;
+    for (const Ref<RenderComponent>& r : culledBy_)
+        if (r && r->isActiveAndEnabled()) return true;
+    return false;
+}
+
 void Animator::advance(float seconds) {
     if (!enabled_ || state_ < 0) return;
+    if (cullingMode == AnimatorCulling::CullCompletely && !drawn()) return;
     const float step = seconds * speed_;
     const float before = normalisedTime();
     time_ += step * stateAt(state_).speed;

@@ -9,7 +9,9 @@
 // parameter a frame writes is seen in that same frame.
 //
 // A disabled animator keeps its parameters and state and can still be told
-// what to play, but neither advances nor touches its transforms.
+// what to play, but neither advances nor touches its transforms. One set to
+// cull completely stands still the same way while nothing under its object is
+// drawn (a coin far down the road spins only once it shows).
 
 #include <cstdint>
 #include <limits>
@@ -18,10 +20,18 @@
 
 #include "platform/animation/animator_controller.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 namespace steelshift {
 
 class AnimationSystem;
+class RenderComponent;
+
+/// What an animator does while none of the renderers under its object is drawn.
+enum class AnimatorCulling : std::uint8_t {
+    AlwaysAnimate,   ///< advances and poses whether drawn or not
+    CullCompletely,  ///< stands still (time and pose) until one of them is drawn again
+};
 
 /// The state machine component. Owned by its object; main thread only.
 class Animator : public Component {
@@ -43,6 +53,9 @@ public:
     /// The component's enabled flag; a disabled animator neither advances nor poses.
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    /// Whether it stands still while its object is not drawn. The renderers that count are those under its
+    /// object when it first advances culled; with none, it always animates.
+    AnimatorCulling cullingMode = AnimatorCulling::AlwaysAnimate;
     /// Playback speed multiplier of the whole animator (1 = normal).
     float speed() const { return speed_; }
     void setSpeed(float speed) { speed_ = speed; }
@@ -149,6 +162,7 @@ private:
     bool holds(const AnimatorTransition& t, float previousNormalised) const;
     void takeTransitions(float previousNormalised);
     void pose();
+    bool drawn();
     const AnimatorState& stateAt(int index) const {
         return controller_->states()[static_cast<std::size_t>(index)];
     }
@@ -166,6 +180,8 @@ private:
     std::vector<TrackBinding> bindings_;  // per state, bound on first use
     PoseMixer mixer_;
     std::vector<std::uint32_t> warned_;  // ids already reported, so a per-frame call logs once
+    std::vector<Ref<RenderComponent>> culledBy_;  // the renderers a culled animator watches
+    bool culledByFound_ = false;
     AnimationSystem* system_ = nullptr;
     std::uint32_t registryIndex_ = UINT32_MAX;
     bool warnedNoSystem_ = false;

@@ -11,6 +11,7 @@
 
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/animator.hpp"
+#include "platform/render/renderer.hpp"
 #include "support/test_game.hpp"
 
 namespace steelshift {
@@ -250,6 +251,55 @@ TEST_F(AnimatorTest, ADisabledAnimatorNeitherAdvancesNorPoses) {
     const float frozen = animator.normalisedTime();
     game.runFor(0.5);
     EXPECT_FLOAT_EQ(animator.normalisedTime(), frozen);
+}
+
+// Culled completely, an animator stands still while none of the renderers under its object is drawn (hidden
+// by its own switch or by its object's), and goes on from where it stood once one is; with nothing to draw it
+// animates, and one left to always animate ignores what is drawn.
+TEST_F(AnimatorTest, CulledCompletelyItStandsStillWhileNothingOfItsObjectIsDrawn) {
+    Transform& platform = game.world().create("Platform", &robot->transform()).transform();
+    GameObject& look = game.world().create("Look", &platform);
+    MeshRenderer& mesh = look.addComponent<MeshRenderer>(PrimitiveMesh::Box);
+    Animator& animator = addAnimator(liftController());
+    animator.cullingMode = AnimatorCulling::CullCompletely;
+    animator.setBool("up", true);
+    game.runFrames(2);
+    const float moving = animator.normalisedTime();
+    EXPECT_GT(moving, 0.0f) << "drawn: it animates";
+
+    struct Case {
+        const char* label;
+        std::function<void(bool)> hide;
+    };
+    const Case cases[] = {
+        {"its renderer switched off", [&](bool on) { mesh.setEnabled(!on); }},
+        {"the renderer's object switched off", [&](bool on) { look.setActive(!on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.hide(true);
+        const float before = animator.normalisedTime();
+        const Vec3 pose = platform.localPosition();
+        game.runFor(0.25);
+        EXPECT_FLOAT_EQ(animator.normalisedTime(), before);
+        EXPECT_EQ(platform.localPosition(), pose);
+        c.hide(false);
+        game.runFrames(1);
+        EXPECT_GT(animator.normalisedTime(), before) << "drawn again, it goes on";
+    }
+
+    mesh.setEnabled(false);
+    animator.cullingMode = AnimatorCulling::AlwaysAnimate;
+    const float hidden = animator.normalisedTime();
+    game.runFrames(2);
+    EXPECT_GT(animator.normalisedTime(), hidden) << "always animating, it does not look";
+}
+
+TEST_F(AnimatorTest, CulledWithNothingToDrawItStillAnimates) {
+    Animator& animator = addAnimator(robotController());
+    animator.cullingMode = AnimatorCulling::CullCompletely;
+    game.runFrames(2);
+    EXPECT_GT(animator.normalisedTime(), 0.0f);
 }
 
 TEST_F(AnimatorTest, AnimatorsOnInactiveObjectsAreNotAdvanced) {
