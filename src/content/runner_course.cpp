@@ -173,9 +173,7 @@ float straightLength(const Course& course) {
 
 GameObject& scenery(World& w, std::string_view name, const Vec3& at, const Vec3& size, const Vec4& colour,
                     Transform* group = nullptr) {
-    GameObject& o = w.object(name, group).at(at).scaled(size);
-    o.addComponent<MeshRenderer>(PrimitiveMesh::Box).material().colour = colour;
-    return o;
+    return kit::shape(w, name, PrimitiveMesh::Box, at, size, colour, group).gameObject();
 }
 
 // What moves beside a course with pickups: a train on the side track that starts as the runner comes near,

@@ -46,16 +46,7 @@ protected:
 
     // From scene 0 through the menu to the course's button, then (unless `into` is false) the way into the run.
     void open(bool into = true) {
-        game.scenes().load(content::kStartUp);
-        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 1.0));
-        game.runFrames(2);
-        testing::tap(game, "BtnPlay");
-        ASSERT_TRUE(
-            game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
-        game.runFrames(2);
-        EXPECT_FALSE(shown(game, "DogRunPanel"));
-        testing::tap(game, "BtnDogRun");
-        ASSERT_TRUE(shown(game, "DogRunPanel"));
+        ASSERT_NO_FATAL_FAILURE(testing::openDogRunPanel(game));
         testing::tap(game, "BtnDogRun" + std::to_string(GetParam() + 1));
         ASSERT_TRUE(game.runUntil(
             [&] { return game.scenes().activeName() == content::kDogRunNames[GetParam()]; }, 2.0));

@@ -60,15 +60,7 @@ TEST(PictureScripts, TheTestPlayersWayToEachFinish) {
         const bool fresh = n == 0;
         if (!fresh) game.store().SetInt(progress::kOpenedlevels, content::kDogRunCount);
         // The way in as the script taps it, with its waits.
-        game.scenes().load(content::kStartUp);
-        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 5.0));
-        game.runFor(0.2);
-        testing::tap(game, "BtnPlay");
-        ASSERT_TRUE(
-            game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 5.0));
-        game.runFor(0.2);
-        testing::tap(game, "BtnDogRun");
-        game.runFor(0.2);
+        ASSERT_NO_FATAL_FAILURE(testing::openDogRunPanel(game));
         testing::tap(game, "BtnDogRun" + std::to_string(n + 1));
         ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == 41 + n; }, 5.0));
         game.runFor(0.5);

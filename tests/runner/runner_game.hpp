@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "content/build_list.hpp"
 #include "content/runner_course.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "runner/obstacles.hpp"
@@ -14,6 +15,21 @@
 #include "support/ui_driver.hpp"
 
 namespace steelshift::testing {
+
+/// From the start-up scene (or, with `fromSceneZero` false, from wherever the game is, once the menu loads)
+/// through the menu's Play to the category screen's "Dog Run" panel, with the waits the picture scripts make.
+inline void openDogRunPanel(TestGame& game, bool fromSceneZero = true) {
+    if (fromSceneZero) game.scenes().load(content::kStartUp);
+    ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 5.0));
+    game.runFor(0.2);
+    tap(game, "BtnPlay");
+    ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 5.0));
+    game.runFor(0.2);
+    ASSERT_EQ(game.world().find("DogRunPanel"), nullptr) << "closed until Dog Run is tapped";
+    tap(game, "BtnDogRun");
+    game.runFor(0.2);
+    ASSERT_NE(game.world().find("DogRunPanel"), nullptr);
+}
 
 /// Taps through the way into the run, as a player does: the first-time instructions, the intro's play button
 /// (up a second after the course comes in), the direction panel and the briefing's play button.

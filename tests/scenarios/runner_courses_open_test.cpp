@@ -34,19 +34,7 @@ struct CoursePanel {
     ~CoursePanel() { SkyCont::loadlevelno = 1; }
 
     // From scene 0 to the menu (or from wherever the game is, once the menu loads), Play, then "Dog Run".
-    void openPanel(bool fromSceneZero = true) {
-        if (fromSceneZero) game.scenes().load(content::kStartUp);
-        ASSERT_TRUE(game.runUntil([&] { return game.scenes().activeIndex() == content::kMainMenu; }, 5.0));
-        game.runFrames(2);
-        tap(game, "BtnPlay");
-        ASSERT_TRUE(
-            game.runUntil([&] { return game.scenes().activeIndex() == content::kCategoryScreen; }, 3.0));
-        game.runFrames(2);
-        tap(game, "BtnDogRun");
-        GameObject* panel = game.world().find("DogRunPanel");
-        ASSERT_TRUE(panel && panel->activeInHierarchy());
-        game.runFrames(1);
-    }
+    void openPanel(bool fromSceneZero = true) { testing::openDogRunPanel(game, fromSceneZero); }
     Button* button(int n) {
         GameObject* o = game.world().find(courseButton(n));
         return o ? o->getComponent<Button>() : nullptr;

@@ -206,13 +206,9 @@ void Animator::enter(int state, float normalisedTime, float fadeSeconds) {
 bool Animator::drawn() {
     if (!culledByFound_) {
         culledByFound_ = true;
-        std::vector<Transform*> open{&transform()};
-        while (!open.empty()) {
-            Transform* t = open.back();
-            open.pop_back();
-            if (auto* r = t->gameObject().getComponent<RenderComponent>()) culledBy_.emplace_back(r);
-            for (Transform* child : t->children()) open.push_back(child);
-        }
+        std::vector<RenderComponent*> found;
+        getComponentsInChildren(found, true);  // hidden ones too: they count once they show
+        culledBy_.assign(found.begin(), found.end());
     }
     if (culledBy_.empty()) return true;
     for (const Ref<RenderComponent>& r : culledBy_)
